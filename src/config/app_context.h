@@ -1,0 +1,24 @@
+// What build_app_context produces on the configuration thread and the shell keeps for the
+// life of the process.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "config/access_table.h"
+#include "config/built_in_config.h"
+
+namespace tolvane {
+
+struct AppContext {
+    BuiltInConfig config;
+    AccessTable access;
+    // The default window icon: the decoded pixels of icons/icon.png (RGBA).
+    std::vector<uint8_t> window_icon_rgba;
+    uint32_t window_icon_width = 0, window_icon_height = 0;
+};
+
+// Builds the whole record; constants that do not parse are a fault (the process ends).
+AppContext build_app_context();
+
+}  // namespace tolvane
