@@ -1,0 +1,41 @@
+// The capture store in memory and its only writer. Registered as managed state
+// Guarded<Store>; every change: lock, check, copy, change the copy, save_store, unlock.
+#pragma once
+
+#include <string>
+
+#include "store/records.h"
+#include "support/guarded.h"
+#include "support/result.h"
+
+namespace tolvane::store {
+
+struct Store {
+    std::string path;  // <app data folder>/quick-capture.json
+    Data data;
+};
+
+// Writes `data` through the temporary file (mode 0600), flushes it fully, renames it over
+// the store file and flushes the folder; only then makes it the store's record. Errors:
+// "capture_path_invalid", "capture_store_unwritable", "capture_invalid".
+Status save_store(Store& store, Data data);
+
+// The start-up step: take-over from the legacy sibling folder when the store file is
+// missing, then load. Errors: "capture_path_invalid", "capture_store_unreadable",
+// "capture_store_invalid", "capture_store_unwritable", "capture_invalid".
+Result<Store> open_capture_store(const std::string& app_data_dir);
+Status migrate_legacy_store(const std::string& store_path, const std::string& legacy_path);
+Result<Store> load_store(const std::string& store_path);
+
+// The account test: an account is stored, its expiresAt is later than now, and its id
+// equals user_id byte for byte.
+bool account_matches_user(const Data& data, std::string_view user_id, uint64_t now);
+
+}  // namespace tolvane::store
+
+namespace tolvane {
+// Managed state: true while the stored capture shortcut is registered with the system.
+struct ShortcutAvailability {
+    bool available = false;
+};
+}  // namespace tolvane
