@@ -12,14 +12,8 @@ else()
 endif()
 set(TOLVANE_OPENER "${_opener}" CACHE STRING "System opener program")
 
-# Conformance data beside the repository (shared/testdata), or inside it.
-if(EXISTS "${PROJECT_SOURCE_DIR}/../shared/testdata")
-  get_filename_component(_td "${PROJECT_SOURCE_DIR}/../shared/testdata" ABSOLUTE)
-else()
-  set(_td "${PROJECT_SOURCE_DIR}/tests/testdata")
-endif()
-set(TOLVANE_TESTDATA_DIR "${_td}" CACHE PATH "Folder holding wpt/ conformance data")
-
+# Conformance data (web-platform-tests) kept in the repository.
+set(TOLVANE_TESTDATA_DIR "${PROJECT_SOURCE_DIR}/tests/testdata" CACHE PATH "Folder holding wpt/")
 list(LENGTH TOLVANE_BILLING_HOSTS _n)
 if(NOT _n EQUAL 3)
   message(FATAL_ERROR "TOLVANE_BILLING_HOSTS must name exactly three hosts")

@@ -13,9 +13,8 @@ namespace tolvane {
 struct AppContext {
     BuiltInConfig config;
     AccessTable access;
-    // The default window icon: the decoded pixels of icons/icon.png (RGBA).
-    std::vector<uint8_t> window_icon_rgba;
-    uint32_t window_icon_width = 0, window_icon_height = 0;
+    // The default window icon: the PNG bytes of icons/icon.png, decoded by the shell.
+    std::vector<uint8_t> window_icon_png;
 };
 
 // Builds the whole record; constants that do not parse are a fault (the process ends).

@@ -1,0 +1,19 @@
+// The start-up routine, run once by the window shell at ready, on the main thread.
+#pragma once
+
+#include "shell/shell.h"
+
+namespace tolvane::app {
+
+Status setup_app(shell::App& app);
+
+// "https://host[:port]" of the first window's external URL; "planner_origin_missing".
+Result<std::string> planner_origin(const AppContext& context);
+Status create_planner_window(shell::App& app);
+bool is_planner_origin(const std::string& origin, const Url& url);
+
+Status create_tray(shell::App& app);
+void handle_tray_click(shell::App& app, const shell::TrayIconEvent& event);
+void handle_tray_menu(shell::App& app, const shell::MenuEvent& event);
+
+}  // namespace tolvane::app
