@@ -7,6 +7,9 @@ namespace tolvane::app {
 
 Status setup_app(shell::App& app);
 
+// Makes the capture window show nothing but its page; the window's own errors unchanged.
+Status style_capture_window(shell::Window& window);
+
 // "https://host[:port]" of the first window's external URL; "planner_origin_missing".
 Result<std::string> planner_origin(const AppContext& context);
 Status create_planner_window(shell::App& app);

@@ -1,6 +1,7 @@
 // Desktop sign-in and billing: command bodies and the opened-link handler.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "shell/shell.h"
@@ -14,5 +15,8 @@ Result<std::string> open_billing(shell::App& app, const std::string& url);
 
 // One "deep-link://new-url" delivery: payload is the JSON list of opened URLs.
 void handle_auth_link(shell::App& app, const std::string& payload_json);
+// The listener start-up subscribes to "deep-link://new-url": every delivery goes to
+// handle_auth_link on this application.
+std::function<void(const std::string& payload_json)> call_auth_link_handler(shell::App& app);
 
 }  // namespace tolvane::auth
