@@ -13,15 +13,15 @@ namespace tolvane {
 
 // A parsed URL record; every component is held in its serialised (ASCII) form.
 struct Url {
-    std::string scheme;                 // lower case, without ':'
-    std::string username;               // percent-encoded
-    std::string password;               // percent-encoded
-    std::optional<std::string> host;    // serialised host: domain, "1.2.3.4", "[::1]", opaque, ""
-    std::optional<uint16_t> port;       // none when absent or the scheme's default
-    std::vector<std::string> path;      // path segments (non-opaque paths)
-    std::string opaque_path;            // used when has_opaque_path
+    std::string scheme;               // lower case, without ':'
+    std::string username;             // percent-encoded
+    std::string password;             // percent-encoded
+    std::optional<std::string> host;  // serialised host: domain, "1.2.3.4", "[::1]", opaque, ""
+    std::optional<uint16_t> port;     // none when absent or the scheme's default
+    std::vector<std::string> path;    // path segments (non-opaque paths)
+    std::string opaque_path;          // used when has_opaque_path
     bool has_opaque_path = false;
-    std::optional<std::string> query;   // without '?'
+    std::optional<std::string> query;     // without '?'
     std::optional<std::string> fragment;  // without '#'
 };
 

@@ -13,8 +13,7 @@
 namespace tolvane {
 
 struct UrlPatternInit {
-    std::optional<std::string> protocol, username, password, hostname, port, pathname, search,
-        hash;
+    std::optional<std::string> protocol, username, password, hostname, port, pathname, search, hash;
 };
 
 struct UrlPattern {
