@@ -1,0 +1,22 @@
+// save_reminders with the file-replacement options exposed and the replacement outcome
+// told, for the reminder pass (which must know whether the fired log reached the file),
+// the benchmarks and the tests.
+#pragma once
+
+#include "reminders/store.h"
+#include "store/file_io.h"
+
+namespace tolvane::reminders::detail {
+
+struct SaveResult {
+    Status status;
+    store::ReplaceResult replaced = store::ReplaceResult::Failed;
+    bool record_replaced() const {
+        return replaced == store::ReplaceResult::Durable ||
+               replaced == store::ReplaceResult::NotDurable;
+    }
+};
+SaveResult save_reminders_with(Reminders& reminders, Data data,
+                               const store::ReplaceOptions& options);
+
+}  // namespace tolvane::reminders::detail

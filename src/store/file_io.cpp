@@ -1,0 +1,158 @@
+#include "store/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "support/clock.h"
+
+namespace tolvane::store {
+namespace {
+
+// Closes the descriptor on every path out of a scope.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// A flush that reaches the storage device, not only the drive's cache where the platform
+// tells the two apart.
+bool full_flush(int fd) {
+#ifdef __APPLE__
+    for (;;) {
+        if (::fcntl(fd, F_FULLFSYNC) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+#else
+    for (;;) {
+        if (::fsync(fd) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+#endif
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return false;  // no progress
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string folder_or_dot(const std::string& folder) {
+    return folder.empty() ? "." : folder;
+}
+
+}  // namespace
+
+std::optional<std::string> parent_folder(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    if (path.empty() || path == "/") return std::nullopt;
+    size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return std::string();
+    std::string_view parent = path.substr(0, slash);
+    while (parent.size() > 1 && parent.back() == '/') parent.remove_suffix(1);
+    if (parent.empty()) return std::string("/");
+    return std::string(parent);
+}
+
+std::string join_path(std::string_view folder, std::string_view name) {
+    std::string out(folder);
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += name;
+    return out;
+}
+
+ReadOutcome read_whole_file(const std::string& path) {
+    ReadOutcome out;
+    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0) {
+        out.status = errno == ENOENT ? ReadStatus::NotFound : ReadStatus::Failed;
+        return out;
+    }
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(file.fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            out.bytes.clear();
+            return out;  // Failed: a folder (EISDIR) or an I/O error
+        }
+        if (n == 0) break;
+        out.bytes.append(buf, static_cast<size_t>(n));
+    }
+    out.status = ReadStatus::Ok;
+    return out;
+}
+
+PathStatus stat_path(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return PathStatus::Exists;
+    return errno == ENOENT ? PathStatus::Missing : PathStatus::Failed;
+}
+
+bool make_folders(const std::string& folder) {
+    if (folder.empty()) return true;  // the working folder
+    if (::mkdir(folder.c_str(), 0777) == 0) return true;
+    if (errno == EEXIST) {
+        struct stat st;
+        return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    if (errno != ENOENT) return false;
+    auto parent = parent_folder(folder);
+    if (!parent || *parent == folder || !make_folders(*parent)) return false;
+    if (::mkdir(folder.c_str(), 0777) == 0) return true;
+    struct stat st;
+    return errno == EEXIST && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool flush_folder_to_device(const std::string& folder) {
+    Fd dir(::open(folder_or_dot(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.fd >= 0 && full_flush(dir.fd);
+}
+
+ReplaceResult replace_file(const std::string& path,
+                           const std::function<bool(std::string&)>& serialise,
+                           const ReplaceOptions& options) {
+    auto folder = parent_folder(path);
+    if (!folder) return ReplaceResult::NoParent;
+    if (!make_folders(*folder)) return ReplaceResult::Failed;
+
+    const std::string tmp = temp_path(path);
+    Fd file(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (file.fd < 0) return ReplaceResult::Failed;
+
+    std::string buffer;
+    buffer.reserve(128);
+    if (!serialise(buffer)) return ReplaceResult::Unserialisable;
+
+    if (!write_all(file.fd, buffer)) return ReplaceResult::Failed;
+    if (options.flush && !full_flush(file.fd)) return ReplaceResult::Failed;
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return ReplaceResult::Failed;
+
+    // Without this the rename may still be only in memory: a power loss could bring back
+    // the old file after the caller was told the new content is safe.
+    if (options.flush) {
+        bool flushed =
+            options.flush_folder ? options.flush_folder(*folder) : flush_folder_to_device(*folder);
+        if (!flushed) return ReplaceResult::NotDurable;
+    }
+    return ReplaceResult::Durable;
+}
+
+}  // namespace tolvane::store

@@ -1,0 +1,56 @@
+// The file-system steps both stores share: whole-file reads that tell "not found" apart,
+// and the write-through-a-temporary-file replacement of a store file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tolvane::store {
+
+// The folder that holds `path` ("" for a bare relative name, meaning the working folder);
+// none for "" and "/".
+std::optional<std::string> parent_folder(std::string_view path);
+std::string join_path(std::string_view folder, std::string_view name);
+
+enum class ReadStatus : uint8_t { Ok, NotFound, Failed };
+struct ReadOutcome {
+    ReadStatus status = ReadStatus::Failed;
+    std::string bytes;
+};
+// Only ENOENT counts as not found; a folder at the path, a file used as a folder, no
+// permission and I/O errors are failures.
+ReadOutcome read_whole_file(const std::string& path);
+
+enum class PathStatus : uint8_t { Exists, Missing, Failed };
+PathStatus stat_path(const std::string& path);  // follows symbolic links
+
+// Creates the folder and its missing parents with mode 0777 (the umask applies).
+bool make_folders(const std::string& folder);
+
+enum class ReplaceResult : uint8_t {
+    Durable,         // the new content is in place and its folder entry is on the device
+    NotDurable,      // the file was replaced, but flushing its folder failed
+    NoParent,        // the path has no parent folder
+    Unserialisable,  // the record cannot be written in a form its reader accepts
+    Failed,          // nothing was replaced; the store file is as it was
+};
+
+struct ReplaceOptions {
+    bool flush = true;  // full flush of the file and of its folder (benchmarks turn it off)
+    // Flushes a folder to the device; tests replace it to make it fail.
+    std::function<bool(const std::string& folder)> flush_folder;
+};
+
+// Creates the parent folders, opens temp_path(path) (mode 0600 when new), serialises into
+// memory (false: unserialisable), writes the whole buffer, flushes it fully, renames it over
+// `path`, then flushes the folder so the rename itself survives a power loss.
+ReplaceResult replace_file(const std::string& path,
+                           const std::function<bool(std::string&)>& serialise,
+                           const ReplaceOptions& options = {});
+
+bool flush_folder_to_device(const std::string& folder);
+
+}  // namespace tolvane::store

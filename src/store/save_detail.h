@@ -1,0 +1,25 @@
+// save_store with the file-replacement options exposed, for the benchmarks (no flush) and
+// for tests that make the folder flush fail. Not for the program's own callers.
+#pragma once
+
+#include "store/file_io.h"
+#include "store/store.h"
+
+namespace tolvane::store::detail {
+
+// Same steps and codes as save_store; also tells whether the file was replaced.
+struct SaveResult {
+    Status status;
+    ReplaceResult replaced = ReplaceResult::Failed;
+    // The record in memory follows the file whenever the file was replaced, also when its
+    // folder could not be flushed afterwards (status then is an error).
+    bool record_replaced() const {
+        return replaced == ReplaceResult::Durable || replaced == ReplaceResult::NotDurable;
+    }
+};
+SaveResult save_store_with(Store& store, Data data, const ReplaceOptions& options);
+
+// The record's generic values nest no deeper than the file's reader accepts.
+bool fits_reader_nesting(const Data& data);
+
+}  // namespace tolvane::store::detail

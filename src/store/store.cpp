@@ -1,0 +1,145 @@
+#include "store/store.h"
+
+#include <string_view>
+
+#include "store/file_io.h"
+#include "store/save_detail.h"
+
+namespace tolvane::store {
+namespace {
+
+constexpr const char* kStoreFile = "quick-capture.json";
+constexpr const char* kLegacyFolder = "com.pellum.planner";
+constexpr std::string_view kEarlierDefaults[] = {"Command+Shift+Space", "Control+Shift+Space"};
+
+// The reader refuses more than 127 open containers. The root, the captures array and the
+// capture (or the account and its lists) take three, leaving 124 for one generic value.
+constexpr int kValueDepthLimit = 124;
+
+// Stops descending once past the limit, so a hostile depth cannot exhaust the stack.
+bool depth_within(const JsonValue& v, int depth_left) {
+    if (!v.is_array() && !v.is_object()) return true;
+    if (depth_left == 0) return false;
+    for (const auto& child : v) {
+        if (!depth_within(child, depth_left - 1)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool fits_reader_nesting(const Data& data) {
+    if (data.account) {
+        for (const auto& v : data.account->lists) {
+            if (!depth_within(v, kValueDepthLimit)) return false;
+        }
+    }
+    for (const auto& c : data.captures) {
+        if (!depth_within(c.task, kValueDepthLimit)) return false;
+    }
+    return true;
+}
+
+SaveResult save_store_with(Store& store, Data data, const ReplaceOptions& options) {
+    SaveResult out;
+    out.replaced = replace_file(
+        store.path,
+        [&data](std::string& buffer) {
+            // A record the reader would refuse would stop every later start-up.
+            if (!fits_reader_nesting(data)) return false;
+            write_store_data(buffer, data);
+            return true;
+        },
+        options);
+    switch (out.replaced) {
+        case ReplaceResult::Durable:
+            store.data = std::move(data);
+            break;
+        case ReplaceResult::NotDurable:
+            // The file already holds the new record: memory follows it, but the caller must
+            // not report the change as safely stored.
+            store.data = std::move(data);
+            out.status = error("capture_store_unwritable");
+            break;
+        case ReplaceResult::NoParent:
+            out.status = error("capture_path_invalid");
+            break;
+        case ReplaceResult::Unserialisable:
+            out.status = error("capture_invalid");
+            break;
+        case ReplaceResult::Failed:
+            out.status = error("capture_store_unwritable");
+            break;
+    }
+    return out;
+}
+
+}  // namespace detail
+
+Status save_store(Store& store, Data data) {
+    return detail::save_store_with(store, std::move(data), ReplaceOptions{}).status;
+}
+
+Result<Store> load_store(const std::string& store_path) {
+    ReadOutcome read = read_whole_file(store_path);
+    Store store;
+    store.path = store_path;
+    if (read.status == ReadStatus::Failed) return error("capture_store_unreadable");
+    if (read.status == ReadStatus::Ok) {
+        auto parsed = parse_store_data(read.bytes);
+        if (!parsed) return error("capture_store_invalid");
+        store.data = std::move(parsed).value();
+    } else {
+        store.data = Data{};
+        store.data.shortcut = default_capture_shortcut();
+    }
+    for (std::string_view earlier : kEarlierDefaults) {
+        if (store.data.shortcut == earlier) {
+            Data copy = store.data;
+            copy.shortcut = default_capture_shortcut();
+            Status saved = save_store(store, std::move(copy));
+            if (!saved) return std::move(saved).take_error();
+            break;
+        }
+    }
+    return store;
+}
+
+Status migrate_legacy_store(const std::string& store_path, const std::string& legacy_path) {
+    ReadOutcome read = read_whole_file(legacy_path);
+    if (read.status == ReadStatus::NotFound) return ok_status();
+    if (read.status == ReadStatus::Failed) return error("capture_store_unreadable");
+    auto parsed = parse_store_data(read.bytes);
+    if (!parsed) return error("capture_store_invalid");
+    Store temporary;
+    temporary.path = store_path;
+    temporary.data.shortcut.clear();
+    return save_store(temporary, std::move(parsed).value());
+}
+
+Result<Store> open_capture_store(const std::string& app_data_dir) {
+    auto parent = parent_folder(app_data_dir);
+    if (!parent) return error("capture_path_invalid");
+    const std::string legacy_file = join_path(join_path(*parent, kLegacyFolder), kStoreFile);
+    const std::string store_path = join_path(app_data_dir, kStoreFile);
+    switch (stat_path(store_path)) {
+        case PathStatus::Exists:
+            break;
+        case PathStatus::Failed:
+            return error("capture_store_unreadable");
+        case PathStatus::Missing: {
+            Status migrated = migrate_legacy_store(store_path, legacy_file);
+            if (!migrated) return std::move(migrated).take_error();
+            break;
+        }
+    }
+    return load_store(store_path);
+}
+
+bool account_matches_user(const Data& data, std::string_view user_id, uint64_t now) {
+    return data.account && data.account->expires_at > now && data.account->id == user_id;
+}
+
+}  // namespace tolvane::store
