@@ -1,0 +1,62 @@
+// The task record the page queues, checked with the planner's own task rules.
+import { z } from "zod";
+import { isDateText } from "./dates";
+
+const MAX_INSTANT = 8_640_000_000_000_000;
+
+const identifier = z.string().regex(/^[A-Za-z0-9._-]{1,128}$/);
+const dateText = z.string().refine(isDateText);
+const instant = z.number().int().min(0).max(MAX_INSTANT);
+const trimmedText = (max: number) => z.string().trim().min(1).max(max);
+
+export const PRIORITIES = ["none", "urgent", "high", "medium", "low"] as const;
+export type Priority = (typeof PRIORITIES)[number];
+export const REMINDER_MINUTES = [0, 5, 15, 30, 60] as const;
+
+function lowerKey(text: string): string {
+  return text.trim().toLocaleLowerCase();
+}
+
+const subtask = z.strictObject({ id: identifier, title: trimmedText(2000), done: z.boolean() });
+
+export const CaptureTask = z
+  .strictObject({
+    id: identifier,
+    title: trimmedText(2000),
+    notes: z.string().max(20000),
+    day: dateText.nullable(),
+    time: z.union([z.literal(""), z.string().regex(/^([01]\d|2[0-3]):[0-5]\d$/)]),
+    duration: z.number().int().min(5).max(480),
+    unestimated: z.boolean().optional(),
+    priority: z.enum(PRIORITIES).default("none"),
+    done: z.boolean(),
+    createdAt: instant,
+    deadline: dateText.nullable().optional(),
+    repeat: z.enum(["daily", "weekly"]).nullable().optional(),
+    completedAt: instant.nullable().optional(),
+    skippedAt: instant.nullable().optional(),
+    list: trimmedText(80).nullable().optional(),
+    tags: z
+      .array(trimmedText(80))
+      .max(20)
+      .refine((tags) => new Set(tags.map(lowerKey)).size === tags.length)
+      .optional(),
+    subtasks: z
+      .array(subtask)
+      .max(100)
+      .refine((items) => new Set(items.map((s) => s.id)).size === items.length)
+      .optional(),
+    parentId: identifier.nullable().optional(),
+    generatedFrom: identifier.optional(),
+    reminderMinutes: z
+      .union(REMINDER_MINUTES.map((m) => z.literal(m)))
+      .nullable()
+      .optional(),
+  })
+  .refine((t) => (t.time === "" && t.repeat == null) || t.day !== null)
+  .refine((t) => t.reminderMinutes == null || (t.day !== null && t.time !== ""))
+  .refine((t) => t.done || (t.completedAt == null && t.skippedAt == null))
+  .refine((t) => t.completedAt == null || t.skippedAt == null)
+  .refine((t) => t.parentId == null || t.parentId !== t.id);
+
+export type CaptureTask = z.output<typeof CaptureTask>;

@@ -1,0 +1,35 @@
+import type { Plugin } from "vite";
+import { defineConfig } from "vitest/config";
+import preact from "@preact/preset-vite";
+
+// The shell serves the page as "/desktop/index.html"; everything else sits at the root.
+function pageUnderDesktop(): Plugin {
+  return {
+    name: "tolvane-page-under-desktop",
+    apply: "build",
+    enforce: "post",
+    generateBundle(_options, bundle) {
+      const page = bundle["index.html"];
+      if (page?.type !== "asset") return;
+      delete bundle["index.html"];
+      this.emitFile({ type: "asset", fileName: "desktop/index.html", source: page.source });
+    },
+  };
+}
+
+export default defineConfig({
+  base: "/",
+  plugins: [preact({ prefreshEnabled: false, devToolsEnabled: false }), pageUnderDesktop()],
+  build: {
+    outDir: process.env.TOLVANE_PAGE_OUT || "dist",
+    emptyOutDir: true,
+    assetsInlineLimit: 0,
+    // The shell's policy allows no inline script, so no preload polyfill is injected.
+    modulePreload: { polyfill: false },
+    target: "es2022",
+  },
+  test: {
+    include: ["tests/unit/**/*.test.ts"],
+    environment: "node",
+  },
+});
