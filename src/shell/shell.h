@@ -28,6 +28,8 @@ class App;
 
 // ---- events -----------------------------------------------------------------------------
 
+// A CloseRequested event reaches the handler after the shell refused the close: the window
+// stays open unless the handler hides it.
 struct WindowEvent {
     enum class Kind : uint8_t { CloseRequested, Destroyed, Focused, Moved, Resized, Other };
     Kind kind = Kind::Other;
@@ -36,8 +38,8 @@ struct WindowEvent {
 struct RunEvent {
     enum class Kind : uint8_t { Ready, Reopen, ExitRequested, Exit, OpenedUrls, Other };
     Kind kind = Kind::Other;
-    int exit_code = 0;                       // Exit, ExitRequested
-    std::vector<std::string> urls;           // OpenedUrls
+    int exit_code = 0;              // Exit, ExitRequested
+    std::vector<std::string> urls;  // OpenedUrls
 };
 
 struct TrayIconEvent {
@@ -46,10 +48,10 @@ struct TrayIconEvent {
     enum class ButtonState : uint8_t { Up, Down };
     Kind kind = Kind::Click;
     std::string tray_id;
-    double x = 0, y = 0;                      // pointer position
+    double x = 0, y = 0;                                    // pointer position
     double rect_x = 0, rect_y = 0, rect_w = 0, rect_h = 0;  // the icon's rectangle
-    Button button = Button::Left;             // Click and DoubleClick only
-    ButtonState state = ButtonState::Up;      // Click only
+    Button button = Button::Left;                           // Click and DoubleClick only
+    ButtonState state = ButtonState::Up;                    // Click only
 };
 
 struct MenuEvent {
@@ -62,7 +64,7 @@ struct MenuEvent {
 // at once; asked for on another thread they are passed to the event loop in order and
 // succeed once passed (they fail only when the loop no longer accepts work).
 class Window {
-public:
+  public:
     virtual ~Window() = default;
     virtual const std::string& label() const = 0;
     // The label of the web view the window carries (the same as the window's in both shells).
@@ -113,7 +115,7 @@ struct TraySpec {
 // Everything the program reaches through the running application. Safe to share with the
 // reminder thread and the link listener: every method says which threads may call it.
 class App {
-public:
+  public:
     virtual ~App() = default;
 
     // The configuration the application was built with (any thread, read-only).
@@ -196,8 +198,8 @@ struct Handlers {
 };
 
 struct AppSpec {
-    std::string invoke_key;                 // carried by the bridge's page script
-    std::vector<Service> services;          // in registration order
+    std::string invoke_key;         // carried by the bridge's page script
+    std::vector<Service> services;  // in registration order
     Handlers handlers;
     std::shared_ptr<const AppContext> context;
 };
@@ -205,7 +207,7 @@ struct AppSpec {
 // One platform: builds the application (a second launch ends the process here with status
 // 0), then runs the event loop. The error of build() is the shell's diagnostic text.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual Status build(AppSpec spec) = 0;
     // Runs the loop on the calling (main) thread until exit; returns the exit code.

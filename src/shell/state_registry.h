@@ -5,17 +5,20 @@
 
 #include <memory>
 #include <mutex>
+#include <source_location>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 
 namespace tolvane::shell {
 
-[[noreturn]] void fault(const std::string& message);  // report on stderr and abort
+// Writes "thread '<name>' panicked at <file>:<line>:\n<message>" on stderr and aborts.
+[[noreturn]] void fault(const std::string& message,
+                        std::source_location where = std::source_location::current());
 std::string type_name_of(const std::type_info& type);
 
 class StateRegistry {
-public:
+  public:
     template <class T>
     void manage(std::shared_ptr<T> value) {
         std::lock_guard<std::mutex> lk(mutex_);
@@ -37,7 +40,7 @@ public:
         return *p;  // registered values live until the process ends
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> values_;
 };

@@ -1,8 +1,15 @@
 // The command bridge, shared by both shells: the page-side scripts, the per-call check
 // (key, access table) and the window-shell commands open to pages; the program's own
 // commands go on to the router.
+//
+// Transport: the page script posts one JSON text to the script message handler
+// kMessageHandler (window.webkit.messageHandlers.<name>.postMessage), which must be
+// registered as a handler with reply: postMessage returns a Promise of the reply. The
+// message is {"key":..,"cmd":..,"args":{..}} or, for a raw byte payload,
+// {"key":..,"cmd":..,"bytes":[0..255,..]}. The reply is the text reply_text() makes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -26,22 +33,41 @@ struct PageCall {
 using Respond = std::function<void(bool ok, std::string body)>;
 
 class Bridge {
-public:
+  public:
+    // The name of the script message handler the page script posts to.
+    static constexpr const char* kMessageHandler = "tolvane";
+
     Bridge(std::string invoke_key, std::function<bool(Invocation&)> router);
 
-    // Scripts for every page's top frame, in order, before the page's own scripts.
+    // Scripts for every page's top frame, in order, before the page's own scripts: the
+    // bridge itself, the notification replacement, the link opener.
     std::vector<std::string> page_scripts(std::string_view window_label) const;
 
     // Handles one call. `respond` is called exactly once, except for a call whose key is
     // missing or wrong: that one is dropped without an answer.
     void handle(App& app, const PageCall& call, Respond respond);
 
+    // True when the page of that window listens to the event ("plugin:event|listen"). The
+    // shells evaluate event_script only for listening pages.
+    bool listening(std::string_view window_label, std::string_view event) const;
+
     // JavaScript that delivers an event to a page ({event, payload} to its listeners).
     static std::string event_script(std::string_view event, const JsonValue& payload);
 
-private:
+    // The text a shell hands back as the reply of postMessage: {"ok":true,"value":<body>}
+    // (body is JSON text) or {"ok":false,"error":"<body>"}.
+    static std::string reply_text(bool ok, const std::string& body);
+
+  private:
+    Status listen(const Invocation& call, std::string& answer);
+    Status unlisten(const Invocation& call, std::string& answer);
+
     std::string invoke_key_;
     std::function<bool(Invocation&)> router_;
+    mutable std::mutex listeners_mutex_;
+    // window label -> event -> listener ids the page gave
+    std::map<std::string, std::map<std::string, std::set<uint64_t>, std::less<>>, std::less<>>
+        listeners_;
 };
 
 }  // namespace tolvane::shell

@@ -1,0 +1,221 @@
+#include "shell/bridge/bridge.h"
+
+#include <cmath>
+#include <memory>
+
+#include "config/access_table.h"
+#include "config/app_context.h"
+#include "shell/bridge/page_scripts.h"
+#include "shell/invocation_args.h"
+#include "support/json/messages.h"
+
+namespace tolvane::shell {
+namespace {
+
+// Escapes everything outside ASCII, so the text is safe inside any script.
+std::string js_json(const JsonValue& value) {
+    return value.dump(-1, ' ', true, JsonValue::error_handler_t::replace);
+}
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+bool same_key(std::string_view a, std::string_view b) {
+    // Compares every byte whatever the first difference, so the time says nothing of the key.
+    unsigned diff = a.size() == b.size() ? 0u : 1u;
+    for (size_t i = 0; i < a.size(); ++i)
+        diff |=
+            static_cast<unsigned char>(a[i]) ^ static_cast<unsigned char>(i < b.size() ? b[i] : 0);
+    return diff == 0;
+}
+
+// The bytes of {"bytes":[..]}; false when it is not a list of byte values.
+bool read_bytes(const JsonValue& list, std::vector<uint8_t>& out) {
+    if (!list.is_array()) return false;
+    for (const JsonValue& v : list) {
+        if (!v.is_number_unsigned() || v.get<uint64_t>() > 255) return false;
+        out.push_back(static_cast<uint8_t>(v.get<uint64_t>()));
+    }
+    return true;
+}
+
+Result<std::string> text_arg(const Invocation& call, std::string_view key) {
+    auto value = payload_value(call, key);
+    if (!value) return std::move(value).take_error();
+    if (!(*value)->is_string()) {
+        return error(invalid_args_text(
+            key, call.command,
+            json::invalid_type(json::describe_value(**value), json::kExpectString)));
+    }
+    return (*value)->get<std::string>();
+}
+
+Result<uint64_t> id_arg(const Invocation& call, std::string_view key) {
+    auto value = payload_value(call, key);
+    if (!value) return std::move(value).take_error();
+    if (!(*value)->is_number_unsigned()) {
+        return error(
+            invalid_args_text(key, call.command,
+                              json::invalid_type(json::describe_value(**value), json::kExpectU64)));
+    }
+    return (*value)->get<uint64_t>();
+}
+
+Result<double> size_arg(const Invocation& call, std::string_view key) {
+    auto value = payload_value(call, key);
+    if (!value) return std::move(value).take_error();
+    if (!(*value)->is_number() || !(**value >= 0.0) || !std::isfinite((*value)->get<double>())) {
+        return error(invalid_args_text(
+            key, call.command,
+            json::invalid_type(json::describe_value(**value), "a non-negative number")));
+    }
+    return (*value)->get<double>();
+}
+
+}  // namespace
+
+Bridge::Bridge(std::string invoke_key, std::function<bool(Invocation&)> router)
+    : invoke_key_(std::move(invoke_key)), router_(std::move(router)) {}
+
+std::vector<std::string> Bridge::page_scripts(std::string_view window_label) const {
+    std::string bridge = kBridgeScript;
+    replace_all(bridge, "__TOLVANE_KEY__", js_json(invoke_key_));
+    replace_all(bridge, "__TOLVANE_LABEL__", js_json(std::string(window_label)));
+    replace_all(bridge, "__TOLVANE_HANDLER__", js_json(kMessageHandler));
+    std::string notification = kNotificationScript;
+    replace_all(notification, "__TEMPLATE_windows__", "false");
+    return {std::move(bridge), std::move(notification), kOpenerScript};
+}
+
+std::string Bridge::event_script(std::string_view event, const JsonValue& payload) {
+    JsonValue message = JsonValue::object();
+    message["event"] = std::string(event);
+    message["payload"] = payload;
+    return "window.__TOLVANE_BRIDGE__&&window.__TOLVANE_BRIDGE__.__deliver(" + js_json(message) +
+           ");";
+}
+
+std::string Bridge::reply_text(bool ok, const std::string& body) {
+    if (ok) return "{\"ok\":true,\"value\":" + body + "}";
+    return "{\"ok\":false,\"error\":" + js_json(body) + "}";
+}
+
+bool Bridge::listening(std::string_view window_label, std::string_view event) const {
+    std::lock_guard<std::mutex> lk(listeners_mutex_);
+    auto window = listeners_.find(window_label);
+    if (window == listeners_.end()) return false;
+    auto ids = window->second.find(event);
+    return ids != window->second.end() && !ids->second.empty();
+}
+
+Status Bridge::listen(const Invocation& call, std::string& answer) {
+    auto event = text_arg(call, "event");
+    if (!event) return std::move(event).take_error();
+    auto id = id_arg(call, "handler");
+    if (!id) return std::move(id).take_error();
+    std::lock_guard<std::mutex> lk(listeners_mutex_);
+    listeners_[call.window_label][*event].insert(*id);
+    answer = std::to_string(*id);
+    return ok_status();
+}
+
+Status Bridge::unlisten(const Invocation& call, std::string& answer) {
+    auto event = text_arg(call, "event");
+    if (!event) return std::move(event).take_error();
+    auto id = id_arg(call, "eventId");
+    if (!id) return std::move(id).take_error();
+    std::lock_guard<std::mutex> lk(listeners_mutex_);
+    if (auto window = listeners_.find(call.window_label); window != listeners_.end()) {
+        if (auto ids = window->second.find(*event); ids != window->second.end()) {
+            ids->second.erase(*id);
+            if (ids->second.empty()) window->second.erase(ids);
+        }
+    }
+    answer = "null";
+    return ok_status();
+}
+
+void Bridge::handle(App& app, const PageCall& call, Respond respond) {
+    auto message = parse_json(call.message_json);
+    if (!message || !message->is_object()) return;
+    auto key = message->find("key");
+    // A wrong or missing key is dropped without a word: nothing is run, nothing answered,
+    // and the key is never written anywhere.
+    if (key == message->end() || !key->is_string() ||
+        !same_key(key->get_ref<const std::string&>(), invoke_key_)) {
+        return;
+    }
+
+    // Exactly one answer, whatever the handler below does.
+    auto answered = std::make_shared<bool>(false);
+    Respond once = [answered, respond = std::move(respond)](bool ok, std::string body) {
+        if (*answered) return;
+        *answered = true;
+        respond(ok, std::move(body));
+    };
+
+    auto cmd = message->find("cmd");
+    if (cmd == message->end() || !cmd->is_string()) {
+        once(false, "invalid bridge message: no command name");
+        return;
+    }
+    Invocation invocation;
+    invocation.command = cmd->get<std::string>();
+    if (auto bytes = message->find("bytes"); bytes != message->end()) {
+        std::vector<uint8_t> data;
+        if (!read_bytes(*bytes, data)) {
+            once(false, "invalid bridge message: bytes must be a list of byte values");
+            return;
+        }
+        invocation.bytes = std::move(data);
+    } else if (auto args = message->find("args"); args != message->end()) {
+        invocation.payload = std::move(*args);
+    }
+    invocation.window_label = call.window_label;
+    invocation.webview_label = call.webview_label;
+    invocation.app = &app;
+    invocation.respond = once;
+
+    CallOrigin origin{call.page_is_local, call.page_is_local ? std::string() : call.page_url};
+    if (!access_allows(app.context().access, invocation.command, origin, call.window_label,
+                       call.webview_label)) {
+        once(false, "Command " + invocation.command + " not allowed by ACL");
+        return;
+    }
+
+    const std::string& name = invocation.command;
+    std::string answer;
+    Status done = ok_status();
+    if (name == "plugin:event|listen") {
+        done = listen(invocation, answer);
+    } else if (name == "plugin:event|unlisten") {
+        done = unlisten(invocation, answer);
+    } else if (name == "plugin:window|set_size") {
+        auto width = size_arg(invocation, "width");
+        if (!width) return once(false, width.error());
+        auto height = size_arg(invocation, "height");
+        if (!height) return once(false, height.error());
+        auto window = app.window(call.window_label);
+        done = window ? window->set_size(*width, *height) : error("window not found");
+        answer = "null";
+    } else if (name == "plugin:window|start_dragging") {
+        auto window = app.window(call.window_label);
+        done = window ? window->start_dragging() : error("window not found");
+        answer = "null";
+    } else if (name == "plugin:notification|is_permission_granted") {
+        answer = "true";
+    } else if (name == "plugin:notification|request_permission") {
+        answer = "\"granted\"";
+    } else {
+        if (!router_ || !router_(invocation)) once(false, "Command " + name + " not found");
+        return;
+    }
+    if (!done) return once(false, done.error());
+    once(true, answer);
+}
+
+}  // namespace tolvane::shell

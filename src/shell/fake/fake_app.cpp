@@ -1,0 +1,451 @@
+#include <algorithm>
+
+#include "shell/fake/fake_shell.h"
+
+namespace tolvane::shell::fake {
+namespace {
+
+std::string compact(const JsonValue& value) {
+    return value.dump(-1, ' ', false, JsonValue::error_handler_t::replace);
+}
+
+bool is_png(const uint8_t* data, size_t size) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return data != nullptr && size > sizeof kSignature &&
+           std::equal(kSignature, kSignature + sizeof kSignature, data);
+}
+
+}  // namespace
+
+FakeApp::FakeApp() : FakeApp(std::make_shared<AppContext>()) {}
+
+FakeApp::FakeApp(std::shared_ptr<const AppContext> context, std::string invoke_key,
+                 std::function<bool(Invocation&)> router)
+    : context_(std::move(context)),
+      invoke_key_(invoke_key),
+      bridge_(std::make_unique<Bridge>(std::move(invoke_key), std::move(router))),
+      main_thread_(std::this_thread::get_id()) {}
+
+FakeApp::~FakeApp() = default;
+
+bool FakeApp::is_main_thread() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    if (main_override_) return *main_override_;
+    return std::this_thread::get_id() == main_thread_;
+}
+
+void FakeApp::set_main_thread(std::optional<bool> is_main) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    main_override_ = is_main;
+}
+
+void FakeApp::set_lifecycle(Lifecycle lifecycle) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    lifecycle_ = std::move(lifecycle);
+}
+
+// ---- windows ----------------------------------------------------------------------------
+
+std::shared_ptr<Window> FakeApp::window(std::string_view label) {
+    return fake_window(label);
+}
+
+std::shared_ptr<FakeWindow> FakeApp::fake_window(std::string_view label) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    auto it = windows_.find(label);
+    return it == windows_.end() ? nullptr : it->second.window;
+}
+
+Status FakeApp::create_window(const WindowDescription& description, NavigationGuard guard) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    if (auto f = create_failures_.find(description.label); f != create_failures_.end()) {
+        return error(f->second);
+    }
+    if (windows_.count(description.label) != 0) {
+        return error("a window with the label `" + description.label + "` already exists");
+    }
+    CallOrigin page{!description.url.external, description.url.external ? description.url.url : ""};
+    auto window = std::make_shared<FakeWindow>(this, description.label, description.visible,
+                                               description.width, description.height);
+    windows_.emplace(description.label, WindowEntry{window, std::move(guard), page});
+    window_order_.push_back(description.label);
+    created_.push_back(description);
+    return ok_status();
+}
+
+std::shared_ptr<FakeWindow> FakeApp::add_window(const std::string& label, bool visible,
+                                                CallOrigin page) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    auto window = std::make_shared<FakeWindow>(this, label, visible, 800, 600);
+    windows_[label] = WindowEntry{window, NavigationGuard{}, std::move(page)};
+    window_order_.push_back(label);
+    return window;
+}
+
+std::vector<std::string> FakeApp::window_labels() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return window_order_;
+}
+
+std::vector<WindowDescription> FakeApp::created_descriptions() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return created_;
+}
+
+void FakeApp::fail_create_window(const std::string& label, const std::string& error) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    if (error.empty()) {
+        create_failures_.erase(label);
+    } else {
+        create_failures_[label] = error;
+    }
+}
+
+bool FakeApp::navigation_allowed(std::string_view label, std::string_view url) {
+    NavigationGuard guard;
+    {
+        std::lock_guard<std::mutex> lk(mutex_);
+        auto it = windows_.find(label);
+        if (it == windows_.end()) return false;
+        guard = it->second.guard;
+    }
+    auto parsed = parse_url(url);
+    if (!parsed) return false;
+    return !guard || guard(*parsed);
+}
+
+void FakeApp::set_page(const std::string& label, CallOrigin page) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    if (auto it = windows_.find(label); it != windows_.end()) it->second.page = std::move(page);
+}
+
+void FakeApp::request_close(const std::string& label) {
+    auto window = fake_window(label);
+    if (!window) return;
+    shell::deliver_window_event(*this, lifecycle_, *window,
+                                WindowEvent{WindowEvent::Kind::CloseRequested});
+}
+
+// ---- events -----------------------------------------------------------------------------
+
+Status FakeApp::emit_to(std::string_view label, std::string_view event, const JsonValue& payload) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    if (windows_.find(label) == windows_.end()) {
+        return error("no window with the label `" + std::string(label) + "`");
+    }
+    if (auto f = emit_failures_.find(label); f != emit_failures_.end()) return error(f->second);
+    if (exit_code_) return error("the event loop no longer runs");
+    SentEvent sent{std::string(label), std::string(event), compact(payload)};
+    if (bridge_->listening(label, event)) delivered_.push_back(sent);
+    sent_.push_back(std::move(sent));
+    return ok_status();
+}
+
+std::vector<SentEvent> FakeApp::sent_events() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return sent_;
+}
+
+std::vector<SentEvent> FakeApp::delivered_events(std::string_view label) const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    std::vector<SentEvent> out;
+    for (const SentEvent& e : delivered_) {
+        if (e.label == label) out.push_back(e);
+    }
+    return out;
+}
+
+void FakeApp::clear_sent_events() {
+    std::lock_guard<std::mutex> lk(mutex_);
+    sent_.clear();
+    delivered_.clear();
+}
+
+void FakeApp::fail_emit_to(const std::string& label, const std::string& error) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    if (error.empty()) {
+        emit_failures_.erase(label);
+    } else {
+        emit_failures_[label] = error;
+    }
+}
+
+void FakeApp::listen(std::string_view event,
+                     std::function<void(const std::string& payload_json)> handler) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    app_listeners_.emplace(std::string(event), std::move(handler));
+}
+
+void FakeApp::deliver_app_event(const std::string& name, const std::string& payload_json) {
+    std::vector<std::function<void(const std::string&)>> handlers;
+    {
+        std::lock_guard<std::mutex> lk(mutex_);
+        auto [first, last] = app_listeners_.equal_range(name);
+        for (auto it = first; it != last; ++it) handlers.push_back(it->second);
+    }
+    for (auto& handler : handlers) handler(payload_json);
+}
+
+void FakeApp::deliver_run_event(const RunEvent& event) {
+    shell::deliver_run_event(*this, lifecycle_, event);
+}
+
+void FakeApp::deliver_second_instance(std::vector<std::string> args, std::string cwd) {
+    if (lifecycle_.handlers.second_instance) {
+        lifecycle_.handlers.second_instance(*this, std::move(args), std::move(cwd));
+    }
+}
+
+// ---- pages ------------------------------------------------------------------------------
+
+std::optional<Answer> FakeApp::call(const std::string& label, const std::string& cmd,
+                                    const std::string& args_json) {
+    CallOrigin origin;
+    {
+        std::lock_guard<std::mutex> lk(mutex_);
+        auto it = windows_.find(label);
+        if (it != windows_.end()) origin = it->second.page;
+    }
+    return call(label, cmd, args_json, origin);
+}
+
+std::optional<Answer> FakeApp::call(const std::string& label, const std::string& cmd,
+                                    const std::string& args_json, const CallOrigin& origin) {
+    // The same text the page script posts; the key is this launch's.
+    std::string message = "{\"key\":" + compact(JsonValue(invoke_key_)) +
+                          ",\"cmd\":" + compact(JsonValue(cmd)) + ",\"args\":" + args_json + "}";
+    return post(label, message, origin);
+}
+
+std::optional<Answer> FakeApp::post(const std::string& label, const std::string& message_json,
+                                    const CallOrigin& origin) {
+    PageCall page_call;
+    page_call.message_json = message_json;
+    page_call.window_label = label;
+    page_call.webview_label = label;
+    if (auto w = fake_window(label)) page_call.webview_label = w->webview_label();
+    page_call.page_is_local = origin.local;
+    page_call.page_url = origin.url;
+    std::optional<Answer> answer;
+    int answers = 0;
+    bridge_->handle(*this, page_call, [&answer, &answers](bool ok, std::string body) {
+        ++answers;
+        answer = Answer{ok, std::move(body)};
+    });
+    if (answers > 1) fault("the bridge answered a call more than once");
+    return answer;
+}
+
+// ---- services ---------------------------------------------------------------------------
+
+Result<std::string> FakeApp::app_data_dir() {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return app_data_dir_;
+}
+
+void FakeApp::set_app_data_dir(Result<std::string> dir) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    app_data_dir_ = std::move(dir);
+}
+
+void FakeApp::fail_app_data_dir(const std::string& error) {
+    set_app_data_dir(tolvane::error(error));
+}
+
+bool FakeApp::set_app_icon_png(const uint8_t* data, size_t size) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    if (!is_png(data, size)) return false;
+    icon_set_ = true;
+    return true;
+}
+
+bool FakeApp::app_icon_set() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return icon_set_;
+}
+
+Status FakeApp::register_hotkey(const HotKey& key) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    if (std::find(hotkeys_.begin(), hotkeys_.end(), key) != hotkeys_.end()) {
+        return error("the hot key is already registered");
+    }
+    if (std::find(held_.begin(), held_.end(), key) != held_.end()) {
+        return error("the hot key is held by another program");
+    }
+    hotkeys_.push_back(key);
+    return ok_status();
+}
+
+void FakeApp::unregister_hotkey(const HotKey& key) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    hotkeys_.erase(std::remove(hotkeys_.begin(), hotkeys_.end(), key), hotkeys_.end());
+}
+
+std::vector<HotKey> FakeApp::registered_hotkeys() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return hotkeys_;
+}
+
+bool FakeApp::hotkey_registered(std::string_view text) const {
+    auto key = parse_accelerator(text);
+    if (!key) return false;
+    std::lock_guard<std::mutex> lk(mutex_);
+    return std::find(hotkeys_.begin(), hotkeys_.end(), *key) != hotkeys_.end();
+}
+
+void FakeApp::hold_hotkey(const HotKey& key) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    held_.push_back(key);
+}
+
+bool FakeApp::press_hotkey(std::string_view text, ShortcutEvent::State state) {
+    auto key = parse_accelerator(text);
+    if (!key || !hotkey_registered(text)) return false;
+    if (lifecycle_.handlers.shortcut) {
+        lifecycle_.handlers.shortcut(*this, *key, ShortcutEvent{key->id(), state});
+    }
+    return true;
+}
+
+void FakeApp::notify(std::string title, std::string body) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    notifications_.push_back(Notification{std::move(title), std::move(body)});
+}
+
+std::vector<Notification> FakeApp::notifications() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return notifications_;
+}
+
+Status FakeApp::open_url(std::string_view url) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    if (!opener_failure_.empty()) return error(opener_failure_);
+    opened_.emplace_back(url);
+    return ok_status();
+}
+
+std::vector<std::string> FakeApp::opened_urls() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return opened_;
+}
+
+void FakeApp::fail_opener(const std::string& error) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    opener_failure_ = error;
+}
+
+// ---- tray and menus ---------------------------------------------------------------------
+
+Result<std::shared_ptr<MenuItem>> FakeApp::make_menu_item(std::string id, std::string text,
+                                                          bool enabled) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    if (auto f = item_failures_.find(id); f != item_failures_.end()) return error(f->second);
+    return std::make_shared<MenuItem>(MenuItem{std::move(id), std::move(text), enabled});
+}
+
+Result<std::shared_ptr<Menu>> FakeApp::make_menu(std::vector<std::shared_ptr<MenuItem>> items) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    if (!menu_failure_.empty()) return error(menu_failure_);
+    return std::make_shared<Menu>(Menu{std::move(items)});
+}
+
+Status FakeApp::build_tray(TraySpec spec) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    if (!tray_failure_.empty()) return error(tray_failure_);
+    tray_ = std::move(spec);
+    return ok_status();
+}
+
+void FakeApp::fail_menu_item(const std::string& id, const std::string& error) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    item_failures_[id] = error;
+}
+
+void FakeApp::fail_make_menu(const std::string& error) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    menu_failure_ = error;
+}
+
+void FakeApp::fail_build_tray(const std::string& error) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    tray_failure_ = error;
+}
+
+std::optional<TraySpec> FakeApp::tray() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return tray_;
+}
+
+void FakeApp::fire_tray_event(const TrayIconEvent& event) {
+    auto spec = tray();
+    if (spec && spec->on_icon_event) spec->on_icon_event(*this, event);
+}
+
+void FakeApp::click_tray(TrayIconEvent::Button button, TrayIconEvent::ButtonState state) {
+    auto spec = tray();
+    TrayIconEvent event;
+    event.kind = TrayIconEvent::Kind::Click;
+    event.tray_id = spec ? spec->id : "";
+    event.button = button;
+    event.state = state;
+    fire_tray_event(event);
+}
+
+void FakeApp::fire_menu_event(const std::string& id) {
+    auto spec = tray();
+    if (spec && spec->on_menu_event) spec->on_menu_event(*this, MenuEvent{id});
+}
+
+// ---- the loop ---------------------------------------------------------------------------
+
+bool FakeApp::dispatch(std::function<void()> work) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    if (exit_code_) return false;
+    pending_.push_back(std::move(work));
+    return true;
+}
+
+void FakeApp::exit(int code) {
+    {
+        std::lock_guard<std::mutex> lk(mutex_);
+        if (exit_request_ || exit_code_) return;
+        exit_request_ = code;
+    }
+    dispatch([this, code] {
+        int result = run_exit(*this, lifecycle_, code, [this] {
+            std::lock_guard<std::mutex> lk(mutex_);
+            tray_.reset();
+        });
+        std::lock_guard<std::mutex> lk(mutex_);
+        exit_code_ = result;
+        pending_.clear();  // the loop has ended: nothing queued after the exit runs
+    });
+}
+
+size_t FakeApp::run_pending() {
+    size_t ran = 0;
+    while (true) {
+        std::function<void()> work;
+        {
+            std::lock_guard<std::mutex> lk(mutex_);
+            if (pending_.empty()) break;
+            work = std::move(pending_.front());
+            pending_.erase(pending_.begin());
+        }
+        work();
+        ++ran;
+    }
+    return ran;
+}
+
+std::optional<int> FakeApp::exit_code() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return exit_code_;
+}
+
+bool FakeApp::exit_requested() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return exit_request_.has_value();
+}
+
+}  // namespace tolvane::shell::fake

@@ -1,0 +1,121 @@
+#include "shell/fake/fake_shell.h"
+
+namespace tolvane::shell::fake {
+
+FakeWindow::FakeWindow(FakeApp* app, std::string label, bool visible, double width, double height)
+    : app_(app),
+      label_(label),
+      webview_label_(std::move(label)),
+      visible_(visible),
+      focused_(visible),
+      width_(width),
+      height_(height) {}
+
+Status FakeWindow::run(const std::string& op, std::function<void()> apply) {
+    {
+        std::lock_guard<std::mutex> lk(mutex_);
+        auto failure = failures_.find(op);
+        if (failure != failures_.end()) return error(failure->second);
+    }
+    auto apply_and_record = [this, op, apply = std::move(apply)] {
+        std::lock_guard<std::mutex> lk(mutex_);
+        apply();
+        operations_.push_back(op);
+    };
+    if (app_->is_main_thread()) {
+        apply_and_record();
+        return ok_status();
+    }
+    // Off the main thread the operation is passed to the loop and counts as done.
+    if (!app_->dispatch(apply_and_record)) return error("the event loop no longer runs");
+    return ok_status();
+}
+
+Status FakeWindow::unminimize() {
+    return run("unminimize", [this] { minimized_ = false; });
+}
+Status FakeWindow::center() {
+    return run("center", [this] { ++centered_; });
+}
+Status FakeWindow::show() {
+    return run("show", [this] { visible_ = true; });
+}
+Status FakeWindow::focus() {
+    return run("focus", [this] { focused_ = true; });
+}
+Status FakeWindow::hide() {
+    return run("hide", [this] {
+        visible_ = false;
+        focused_ = false;
+    });
+}
+Status FakeWindow::set_size(double width, double height) {
+    return run("set_size", [this, width, height] {
+        width_ = width;
+        height_ = height;
+    });
+}
+Status FakeWindow::start_dragging() {
+    return run("start_dragging", [this] { ++drags_; });
+}
+Status FakeWindow::make_transparent() {
+    return run("make_transparent", [this] { transparent_ = true; });
+}
+
+void FakeWindow::fail(const std::string& op, const std::string& error) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    if (error.empty()) {
+        failures_.erase(op);
+    } else {
+        failures_[op] = error;
+    }
+}
+
+void FakeWindow::set_minimized(bool minimized) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    minimized_ = minimized;
+}
+
+void FakeWindow::set_webview_label(std::string label) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    webview_label_ = std::move(label);
+}
+
+bool FakeWindow::visible() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return visible_;
+}
+bool FakeWindow::minimized() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return minimized_;
+}
+bool FakeWindow::focused() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return focused_;
+}
+bool FakeWindow::transparent() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return transparent_;
+}
+int FakeWindow::center_count() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return centered_;
+}
+int FakeWindow::drag_count() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return drags_;
+}
+double FakeWindow::width() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return width_;
+}
+double FakeWindow::height() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return height_;
+}
+std::vector<std::string> FakeWindow::operations() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return operations_;
+}
+
+}  // namespace tolvane::shell::fake

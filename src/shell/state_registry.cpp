@@ -1,0 +1,34 @@
+// Internal faults and type names of the managed-state registry.
+#include "shell/state_registry.h"
+
+#include <cxxabi.h>
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tolvane::shell {
+
+void fault(const std::string& message, std::source_location where) {
+    char name[64] = {0};
+    if (pthread_getname_np(pthread_self(), name, sizeof name) != 0 || name[0] == '\0') {
+        std::snprintf(name, sizeof name, "<unnamed>");
+    }
+    // One write, so that a report is never interleaved with another thread's output.
+    std::string report = "thread '" + std::string(name) + "' panicked at " + where.file_name() +
+                         ":" + std::to_string(where.line()) + ":\n" + message + "\n";
+    std::fwrite(report.data(), 1, report.size(), stderr);
+    std::fflush(stderr);
+    std::abort();
+}
+
+std::string type_name_of(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    if (status != 0 || demangled == nullptr) return type.name();
+    std::string name(demangled);
+    std::free(demangled);
+    return name;
+}
+
+}  // namespace tolvane::shell
