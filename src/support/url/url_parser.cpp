@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/url/host.h"
+#include "support/url/parser_override.h"
 #include "support/url/percent_encode.h"
 #include "support/url/url.h"
 
@@ -97,6 +98,17 @@ std::u32string prepare_input(std::string_view raw) {
 class Parser {
   public:
     Parser(std::u32string in, const Url* base) : in_(std::move(in)), base_(base) {}
+    // Runs from the path start state with a state override, as URL pattern
+    // canonicalisation does on a dummy "https://dummy.invalid/" URL.
+    static std::string special_path(std::u32string in) {
+        Parser parser(std::move(in), nullptr);
+        parser.url_.scheme = "https";
+        parser.url_.host = "dummy.invalid";
+        parser.state_ = State::path_start;
+        parser.state_override_ = true;
+        auto url = parser.run();
+        return url ? serialize_path(*url) : std::string();
+    }
 
     Result<Url> run();
 
@@ -144,6 +156,7 @@ class Parser {
     bool at_sign_seen_ = false;
     bool inside_brackets_ = false;
     bool password_token_seen_ = false;
+    bool state_override_ = false;
 };
 
 Result<Url> Parser::run() {
@@ -498,7 +511,7 @@ void Parser::path_start(char32_t c) {
 
 void Parser::path(char32_t c) {
     const bool slash = c == '/' || (special() && c == '\\');
-    if (!(c == kEof || slash || c == '?' || c == '#')) {
+    if (!(c == kEof || slash || (!state_override_ && (c == '?' || c == '#')))) {
         append_encoded(buffer_, c, EncodeSet::path);
         return;
     }
@@ -539,6 +552,17 @@ void Parser::opaque_path(char32_t c) {
 }
 
 }  // namespace
+
+namespace url_detail {
+
+std::string canonical_special_path(std::string_view value) {
+    std::u32string in;
+    for (char32_t c : decode_utf8(value))
+        if (!is_tab_or_newline(c)) in += c;
+    return Parser::special_path(std::move(in));
+}
+
+}  // namespace url_detail
 
 Result<Url> parse_url(std::string_view input, const Url* base) {
     return Parser(prepare_input(input), base).run();
