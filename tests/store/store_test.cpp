@@ -1,0 +1,338 @@
+// Start-up of the capture store from the folders a user may have, and the save's promise:
+// a failed save leaves memory and file as they were.
+#include "store/store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "store/file_io.h"
+#include "store/save_detail.h"
+#include "support/clock.h"
+#include "temp_dir.h"
+
+namespace tolvane::store {
+namespace {
+
+using testing::exists;
+using testing::mode_of;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+constexpr const char* kDefaultFile =
+    R"({"account":null,"captures":[],"shortcut":"Control+Shift+A"})";
+constexpr const char* kOneCapture =
+    R"({"account":{"id":"u-1","name":"Sam","locale":"en","timezone":"Europe/Oslo",)"
+    R"("expiresAt":1767830400000,"lists":[]},"captures":[{"userId":"u-1","task":)"
+    R"({"id":"t1","title":"Call the bank"}}],"shortcut":"Control+Shift+B"})";
+
+std::string text_of(const Data& data) {
+    std::string out;
+    write_store_data(out, data);
+    return out;
+}
+
+Data with_capture(std::string user, std::string id) {
+    Data data;
+    data.captures.push_back(Capture{std::move(user), JsonValue{{"id", id}, {"title", "x"}}});
+    return data;
+}
+
+struct Folders {
+    TempDir root;
+    std::string app = root / "share/app.tolvane.planner";
+    std::string store = app + "/quick-capture.json";
+    std::string legacy = root / "share/com.pellum.planner/quick-capture.json";
+};
+
+TEST(OpenCaptureStore, NothingThereGivesDefaultsAndCreatesNothing) {
+    Folders f;
+    auto opened = open_capture_store(f.app);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(opened->path, f.store);
+    EXPECT_EQ(text_of(opened->data), kDefaultFile);
+    EXPECT_FALSE(exists(f.root / "share"));
+
+    // The first change creates the folder with its parents.
+    ASSERT_TRUE(save_store(*opened, with_capture("u", "1")));
+    EXPECT_EQ(read_file(f.store), text_of(with_capture("u", "1")));
+}
+
+TEST(OpenCaptureStore, TakesOverTheLegacyFileAndLeavesItAlone) {
+    Folders f;
+    write_file(f.legacy, std::string("  ") + kOneCapture + "\n");
+    auto opened = open_capture_store(f.app);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(read_file(f.store), kOneCapture);
+    EXPECT_EQ(text_of(opened->data), kOneCapture);
+    EXPECT_EQ(read_file(f.legacy), std::string("  ") + kOneCapture + "\n");
+
+    // Later starts read only the new file.
+    write_file(f.legacy, "damaged");
+    auto again = open_capture_store(f.app);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(text_of(again->data), kOneCapture);
+}
+
+TEST(OpenCaptureStore, DamagedOrUnreadableFilesEndStartUpAndAreNotTouched) {
+    struct Case {
+        const char* name;
+        std::function<void(const Folders&)> prepare;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"legacy not JSON", [](const Folders& f) { write_file(f.legacy, "{\"captures\":["); },
+         "capture_store_invalid"},
+        {"legacy without captures", [](const Folders& f) { write_file(f.legacy, "{}"); },
+         "capture_store_invalid"},
+        {"legacy is a folder",
+         [](const Folders& f) { std::filesystem::create_directories(f.legacy); },
+         "capture_store_unreadable"},
+        {"store damaged", [](const Folders& f) { write_file(f.store, "{\"captures\":[]} x"); },
+         "capture_store_invalid"},
+        {"store empty", [](const Folders& f) { write_file(f.store, ""); }, "capture_store_invalid"},
+        {"store is a folder, legacy damaged",
+         [](const Folders& f) {
+             std::filesystem::create_directories(f.store);
+             write_file(f.legacy, "damaged");
+         },
+         "capture_store_unreadable"},
+        {"app data folder is a file", [](const Folders& f) { write_file(f.app, "not a folder"); },
+         "capture_store_unreadable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folders f;
+        c.prepare(f);
+        auto before_store = read_file(f.store);
+        auto before_legacy = read_file(f.legacy);
+        for (int start = 0; start < 2; ++start) {  // and at every later start
+            auto opened = open_capture_store(f.app);
+            ASSERT_FALSE(opened);
+            EXPECT_EQ(opened.error(), c.code);
+        }
+        EXPECT_EQ(read_file(f.store), before_store);
+        EXPECT_EQ(read_file(f.legacy), before_legacy);
+        EXPECT_FALSE(exists(f.app + "/quick-capture.tmp"));
+    }
+}
+
+TEST(OpenCaptureStore, NoParentFolderIsAnInvalidPath) {
+    auto opened = open_capture_store("/");
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error(), "capture_path_invalid");
+}
+
+TEST(OpenCaptureStore, ReplacesEarlierDefaultShortcutsOnly) {
+    const std::string prefix = R"({"captures":[],"shortcut":")";
+    struct Case {
+        const char* stored;
+        const char* loaded;
+    };
+    const Case cases[] = {
+        {"Command+Shift+Space", "Control+Shift+A"},
+        {"Control+Shift+Space", "Control+Shift+A"},
+        {"command+shift+space", "command+shift+space"},
+        {"Control+Shift+Space ", "Control+Shift+Space "},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (bool legacy : {false, true}) {
+            Folders f;
+            const std::string file = prefix + c.stored + "\"}";
+            write_file(legacy ? f.legacy : f.store, file);
+            auto opened = open_capture_store(f.app);
+            ASSERT_TRUE(opened) << opened.error();
+            EXPECT_EQ(opened->data.shortcut, c.loaded);
+            const bool replaced = std::string(c.stored) != c.loaded;
+            auto on_disk = read_file(f.store);
+            if (replaced || legacy) {
+                ASSERT_TRUE(on_disk);
+                EXPECT_EQ(*on_disk, text_of(opened->data));
+            } else {
+                EXPECT_EQ(on_disk, file);  // not rewritten
+            }
+        }
+    }
+}
+
+TEST(OpenCaptureStore, ShortcutReplacementThatCannotBeSavedEndsStartUp) {
+    Folders f;
+    const std::string file = R"({"captures":[],"shortcut":"Command+Shift+Space"})";
+    write_file(f.store, file);
+    std::filesystem::create_directories(f.app + "/quick-capture.tmp");  // open fails
+    auto opened = open_capture_store(f.app);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error(), "capture_store_unwritable");
+    EXPECT_EQ(read_file(f.store), file);
+}
+
+TEST(SaveStore, NewFilesAreOwnerOnlyAndFoldersFollowTheUmask) {
+    TempDir dir;
+    const mode_t old_mask = ::umask(022);
+    Store store{dir / "a/b/quick-capture.json", Data{}};
+    Status saved = save_store(store, with_capture("u", "1"));
+    ::umask(old_mask);
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_EQ(mode_of(store.path), 0600u);
+    EXPECT_EQ(mode_of(dir / "a"), 0755u);
+    EXPECT_EQ(mode_of(dir / "a/b"), 0755u);
+    EXPECT_FALSE(exists(dir / "a/b/quick-capture.tmp"));
+}
+
+TEST(SaveStore, UnchangedRecordRewritesIdenticalBytes) {
+    TempDir dir;
+    write_file(dir / "quick-capture.json", kOneCapture);
+    auto store = load_store(dir / "quick-capture.json");
+    ASSERT_TRUE(store) << store.error();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(save_store(*store, store->data));
+        EXPECT_EQ(read_file(store->path), kOneCapture);
+    }
+}
+
+// Each case breaks one step of the save; memory and the store file must stay as they were.
+TEST(SaveStore, FailuresLeaveMemoryAndFileUnchanged) {
+    struct Case {
+        const char* name;
+        const char* store_name;  // relative to the temp folder
+        std::function<void(const TempDir&)> prepare;
+        const char* code;
+        bool temp_holds_new_text;
+    };
+    const Case cases[] = {
+        {"folder cannot be created (a file is in the way)", "blocker/sub/quick-capture.json",
+         [](const TempDir& d) { write_file(d / "blocker", "x"); }, "capture_store_unwritable",
+         false},
+        {"temporary file cannot be opened", "quick-capture.json",
+         [](const TempDir& d) {
+             write_file(d / "quick-capture.json", kOneCapture);
+             std::filesystem::create_directories(d / "quick-capture.tmp");
+         },
+         "capture_store_unwritable", false},
+        {"rename fails (store path is a non-empty folder)", "quick-capture.json",
+         [](const TempDir& d) { write_file(d / "quick-capture.json/keep", "x"); },
+         "capture_store_unwritable", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.prepare(dir);
+        Store store{dir / c.store_name, with_capture("old", "1")};
+        const std::string before_memory = text_of(store.data);
+        const auto before_file = read_file(store.path);
+        Data next = with_capture("new", "2");
+        Status saved = save_store(store, next);
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error(), c.code);
+        EXPECT_EQ(text_of(store.data), before_memory);
+        EXPECT_EQ(read_file(store.path), before_file);
+        if (c.temp_holds_new_text) {
+            EXPECT_EQ(read_file(temp_path(store.path)), text_of(next));
+        }
+    }
+}
+
+TEST(SaveStore, ReadOnlyFolderFailsUnlessRoot) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TempDir dir;
+    write_file(dir / "quick-capture.json", kOneCapture);
+    ::chmod(dir.path().c_str(), 0500);
+    Store store{dir / "quick-capture.json", with_capture("old", "1")};
+    Status saved = save_store(store, with_capture("new", "2"));
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), "capture_store_unwritable");
+    EXPECT_EQ(text_of(store.data), text_of(with_capture("old", "1")));
+    EXPECT_EQ(read_file(store.path), kOneCapture);
+}
+
+TEST(SaveStore, RenameFailureThenRecoveryReusesTheTemporaryFile) {
+    TempDir dir;
+    write_file(dir / "quick-capture.json/keep", "x");
+    Store store{dir / "quick-capture.json", Data{}};
+    ASSERT_FALSE(save_store(store, with_capture("u", "a-much-longer-task-id-than-the-next")));
+    std::filesystem::remove_all(dir / "quick-capture.json");
+    ASSERT_TRUE(save_store(store, with_capture("u", "1")));
+    EXPECT_EQ(read_file(store.path), text_of(with_capture("u", "1")));
+    EXPECT_FALSE(exists(temp_path(store.path)));
+}
+
+TEST(SaveStore, PathWithoutParentIsInvalid) {
+    Store store{"/", Data{}};
+    Status saved = save_store(store, with_capture("u", "1"));
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), "capture_path_invalid");
+    EXPECT_TRUE(store.data.captures.empty());
+}
+
+JsonValue nested(int depth) {
+    JsonValue v = JsonValue::array();
+    for (int i = 1; i < depth; ++i) v = JsonValue::array({v});
+    return v;
+}
+
+// A record the reader would refuse must never reach the file: it would stop every start.
+TEST(SaveStore, RefusesValuesNestedBeyondWhatTheReaderAccepts) {
+    TempDir dir;
+    Store store{dir / "quick-capture.json", Data{}};
+    Data deepest_ok;
+    deepest_ok.captures.push_back(Capture{"u", nested(124)});
+    ASSERT_TRUE(save_store(store, deepest_ok));
+    ASSERT_TRUE(load_store(store.path)) << "the reader accepts what was written";
+
+    Data too_deep = deepest_ok;
+    too_deep.captures[0].task = nested(125);
+    Status saved = save_store(store, too_deep);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), "capture_invalid");
+
+    Data deep_list;
+    deep_list.account = Account{"u", "n", "en", "UTC", 0, {nested(125)}};
+    saved = save_store(store, deep_list);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), "capture_invalid");
+    EXPECT_EQ(read_file(store.path), text_of(deepest_ok));
+    EXPECT_EQ(read_file(temp_path(store.path)), "");
+}
+
+// After the rename the file holds the new record: memory follows it, but the caller hears
+// that the change is not known to survive a power loss.
+TEST(SaveStore, FolderFlushFailureTakesTheRecordButReportsUnwritable) {
+    TempDir dir;
+    Store store{dir / "quick-capture.json", Data{}};
+    ReplaceOptions options;
+    options.flush_folder = [](const std::string&) { return false; };
+    auto saved = detail::save_store_with(store, with_capture("u", "1"), options);
+    ASSERT_FALSE(saved.status);
+    EXPECT_EQ(saved.status.error(), "capture_store_unwritable");
+    EXPECT_EQ(saved.replaced, ReplaceResult::NotDurable);
+    EXPECT_EQ(text_of(store.data), text_of(with_capture("u", "1")));
+    EXPECT_EQ(read_file(store.path), text_of(store.data));
+}
+
+TEST(AccountMatchesUser, NeedsAnUnexpiredAccountWithTheSameId) {
+    Data data;
+    EXPECT_FALSE(account_matches_user(data, "u", 10));
+    data.account = Account{"u", "n", "en", "UTC", 11, {}};
+    EXPECT_TRUE(account_matches_user(data, "u", 10));
+    EXPECT_FALSE(account_matches_user(data, "u", 11));  // expiresAt equal to now
+    EXPECT_FALSE(account_matches_user(data, "U", 10));
+    EXPECT_FALSE(account_matches_user(data, "u ", 10));
+    EXPECT_FALSE(account_matches_user(data, "", 10));
+}
+
+TEST(ParentFolder, NamesTheContainingFolder) {
+    EXPECT_EQ(parent_folder("/a/b.json"), "/a");
+    EXPECT_EQ(parent_folder("/a/b/"), "/a");
+    EXPECT_EQ(parent_folder("/a"), "/");
+    EXPECT_EQ(parent_folder("b.json"), "");
+    EXPECT_EQ(parent_folder("/"), std::nullopt);
+    EXPECT_EQ(parent_folder(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tolvane::store
