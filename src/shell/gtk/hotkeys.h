@@ -1,0 +1,42 @@
+// System-wide hot keys as X11 passive key grabs on the root window.
+#pragma once
+
+#include <gdk/gdk.h>
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "shell/hotkey.h"
+
+namespace tolvane::shell::gtk {
+
+// The X keysym for a web keyboard code ("KeyA", "F5", "ArrowUp"), or 0.
+unsigned long keysym_for_code(std::string_view code);
+
+class HotKeys {
+  public:
+    using Handler = std::function<void(const HotKey&, const ShortcutEvent&, guint32 time)>;
+    explicit HotKeys(Handler handler);
+    ~HotKeys();
+    HotKeys(const HotKeys&) = delete;
+    HotKeys& operator=(const HotKeys&) = delete;
+
+    // Refused when we hold the combination already or another program grabbed it.
+    Status add(const HotKey& key);
+    void remove(const HotKey& key);
+
+  private:
+    struct Grab {
+        HotKey key;
+        unsigned keycode;
+        unsigned mods;
+    };
+    static GdkFilterReturn filter(GdkXEvent* xevent, GdkEvent*, gpointer self);
+    bool grab(unsigned keycode, unsigned mods, bool on);
+
+    Handler handler_;
+    std::vector<Grab> grabs_;
+};
+
+}  // namespace tolvane::shell::gtk

@@ -1,0 +1,239 @@
+// Web-view windows on GTK: attributes, navigation guard, close requests, window operations.
+#include "shell/gtk/window.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include "shell/gtk/app.h"
+#include "shell/gtk/page_bridge.h"
+#include "shell/gtk/x11.h"
+#include "support/url/url.h"
+
+namespace tolvane::shell::gtk {
+
+std::string page_address(const WindowDescription& description) {
+    if (description.url.external) return description.url.url;
+    std::string path = description.url.url;
+    if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
+    return std::string(kPageScheme) + "://" + kPageHost + path;
+}
+
+bool is_local_page(const char* uri) {
+    if (uri == nullptr) return false;
+    auto url = parse_url(uri);
+    return url && url->scheme == kPageScheme && url->host && *url->host == kPageHost;
+}
+
+GtkWebWindow::GtkWebWindow(GtkApp& app, std::string label) : app_(app), label_(std::move(label)) {}
+
+GtkWebWindow::~GtkWebWindow() {
+    // Windows live as long as the process; the loop is gone when this runs.
+}
+
+Status GtkWebWindow::build(const WindowDescription& d, NavigationGuard guard,
+                           WebKitWebView* related_view) {
+    guard_ = std::move(guard);
+    resizable_ = d.resizable;
+    WebKitUserContentManager* content = make_bridge_content(app_, *this);
+    if (related_view != nullptr) {
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related_view,
+                                             "user-content-manager", content, nullptr));
+    } else {
+        view_ =
+            WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app_.web_context(),
+                                         "user-content-manager", content, nullptr));
+    }
+    g_object_unref(content);
+    if (view_ == nullptr) return error("failed to create the web view of window " + label_);
+
+    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    gtk_window_set_title(window_, d.title.c_str());
+    gtk_window_set_default_size(window_, static_cast<int>(d.width), static_cast<int>(d.height));
+    if (d.min_width || d.min_height) {
+        GdkGeometry geometry{};
+        geometry.min_width = static_cast<int>(d.min_width.value_or(0));
+        geometry.min_height = static_cast<int>(d.min_height.value_or(0));
+        gtk_window_set_geometry_hints(window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+    }
+    if (!d.resizable) {
+        // A window the user cannot resize takes its size from its content's request.
+        gtk_widget_set_size_request(GTK_WIDGET(view_), static_cast<int>(d.width),
+                                    static_cast<int>(d.height));
+    }
+    gtk_window_set_resizable(window_, d.resizable);
+    gtk_window_set_decorated(window_, d.decorations);
+    gtk_window_set_keep_above(window_, d.always_on_top);
+    gtk_window_set_skip_taskbar_hint(window_, d.skip_taskbar);
+    gtk_window_set_skip_pager_hint(window_, d.skip_taskbar);
+    if (d.center) gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+    if (d.background_color) {
+        const auto& c = *d.background_color;
+        GdkRGBA rgba{c[0] / 255.0, c[1] / 255.0, c[2] / 255.0, c[3] / 255.0};
+        webkit_web_view_set_background_color(view_, &rgba);
+    }
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    gtk_widget_show(GTK_WIDGET(view_));
+
+    g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+    g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key), this);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+
+    webkit_web_view_load_uri(view_, page_address(d).c_str());
+    if (d.visible) {
+        gtk_widget_show(GTK_WIDGET(window_));
+        if (d.focus) gtk_window_present(window_);
+    }
+    return ok_status();
+}
+
+Status GtkWebWindow::on_main(std::function<void()> op) {
+    if (app_.is_main_thread()) {
+        op();
+        return ok_status();
+    }
+    if (!app_.dispatch(std::move(op))) return error("the event loop no longer accepts work");
+    return ok_status();
+}
+
+Status GtkWebWindow::unminimize() {
+    return on_main([this] { gtk_window_deiconify(window_); });
+}
+
+Status GtkWebWindow::center() {
+    return on_main([this] {
+        GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+        GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_));
+        GdkMonitor* monitor = native ? gdk_display_get_monitor_at_window(display, native)
+                                     : gdk_display_get_primary_monitor(display);
+        if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+        if (monitor == nullptr) return;
+        GdkRectangle area;
+        gdk_monitor_get_workarea(monitor, &area);
+        int w = 0, h = 0;
+        gtk_window_get_size(window_, &w, &h);
+        gtk_window_move(window_, area.x + (area.width - w) / 2, area.y + (area.height - h) / 2);
+    });
+}
+
+Status GtkWebWindow::show() {
+    return on_main([this] { gtk_widget_show(GTK_WIDGET(window_)); });
+}
+
+Status GtkWebWindow::focus() {
+    return on_main([this] {
+        // A real server time lets the window manager activate us over another program.
+        guint32 time = gtk_get_current_event_time();
+        if (time == GDK_CURRENT_TIME) time = app_.last_user_time();
+        GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_));
+        if (time == GDK_CURRENT_TIME && native != nullptr && GDK_IS_X11_WINDOW(native)) {
+            time = gdk_x11_get_server_time(native);
+        }
+        gtk_window_present_with_time(window_, time);
+    });
+}
+
+Status GtkWebWindow::hide() {
+    return on_main([this] { gtk_widget_hide(GTK_WIDGET(window_)); });
+}
+
+Status GtkWebWindow::set_size(double width, double height) {
+    int w = static_cast<int>(width + 0.5), h = static_cast<int>(height + 0.5);
+    if (w < 1 || h < 1) return error("invalid window size");
+    return on_main([this, w, h] {
+        if (!resizable_) gtk_widget_set_size_request(GTK_WIDGET(view_), w, h);
+        gtk_window_resize(window_, w, h);
+    });
+}
+
+Status GtkWebWindow::start_dragging() {
+    return on_main([this] {
+        GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+        GdkSeat* seat = gdk_display_get_default_seat(display);
+        GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+        if (pointer == nullptr) return;
+        int x = 0, y = 0;
+        gdk_device_get_position(pointer, nullptr, &x, &y);
+        gtk_window_begin_move_drag(window_, 1, x, y, gtk_get_current_event_time());
+    });
+}
+
+gboolean GtkWebWindow::on_draw_clear(GtkWidget*, cairo_t* cr, gpointer) {
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return FALSE;
+}
+
+Status GtkWebWindow::make_transparent() {
+    if (!app_.is_main_thread()) return error("make_transparent must run on the main thread");
+    if (window_ == nullptr) return error("the native window of " + label_ + " is missing");
+    if (view_ == nullptr) return error("capture_content_missing");
+    GtkWidget* widget = GTK_WIDGET(window_);
+    GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget));
+    // Without a 32-bit visual the margin stays opaque; that is no failure.
+    if (rgba != nullptr) {
+        bool realized = gtk_widget_get_realized(widget);
+        bool visible = gtk_widget_get_visible(widget);
+        if (realized) gtk_widget_unrealize(widget);
+        gtk_widget_set_visual(widget, rgba);
+        if (visible) gtk_widget_show(widget);
+    }
+    gtk_widget_set_app_paintable(widget, TRUE);
+    g_signal_connect(widget, "draw", G_CALLBACK(on_draw_clear), nullptr);
+    GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(view_, &clear);
+    return ok_status();
+}
+
+void GtkWebWindow::run_script(const std::string& script) {
+    webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()),
+                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+gboolean GtkWebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* w = static_cast<GtkWebWindow*>(self);
+    // The close is refused; the window-event handler decides (it hides the window).
+    w->app_.deliver_window_event(*w, WindowEvent::Kind::CloseRequested);
+    return TRUE;
+}
+
+gboolean GtkWebWindow::on_key(GtkWidget*, GdkEventKey* event, gpointer self) {
+    auto* w = static_cast<GtkWebWindow*>(self);
+    GdkModifierType mods =
+        static_cast<GdkModifierType>(event->state & gtk_accelerator_get_default_mod_mask());
+    if (mods != GDK_CONTROL_MASK) return FALSE;
+    guint key = gdk_keyval_to_lower(event->keyval);
+    // GTK has no application menu: its Quit and Close Window keys live here.
+    if (key == GDK_KEY_q) {
+        w->app_.exit(0);
+        return TRUE;
+    }
+    if (key == GDK_KEY_w) {
+        w->app_.deliver_window_event(*w, WindowEvent::Kind::CloseRequested);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+gboolean GtkWebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                        WebKitPolicyDecisionType type, gpointer self) {
+    auto* w = static_cast<GtkWebWindow*>(self);
+    if (!w->guard_) return FALSE;
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+        type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        return FALSE;
+    }
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (uri == nullptr) return FALSE;
+    auto url = parse_url(uri);
+    if (!url) return FALSE;  // a text that does not parse is let through
+    if (w->guard_(*url)) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+}  // namespace tolvane::shell::gtk

@@ -1,0 +1,67 @@
+// One web-view window: a GtkWindow holding a WebKitWebView, built from a description.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "config/window_description.h"
+#include "shell/shell.h"
+
+namespace tolvane::shell::gtk {
+
+class GtkApp;
+
+class GtkWebWindow final : public Window {
+  public:
+    GtkWebWindow(GtkApp& app, std::string label);
+    ~GtkWebWindow() override;
+
+    const std::string& label() const override { return label_; }
+    const std::string& webview_label() const override { return label_; }
+    Status unminimize() override;
+    Status center() override;
+    Status show() override;
+    Status focus() override;
+    Status hide() override;
+    Status set_size(double width, double height) override;
+    Status start_dragging() override;
+    Status make_transparent() override;
+
+    GtkApp& app() const { return app_; }
+    GtkWindow* gtk_window() const { return window_; }
+    WebKitWebView* view() const { return view_; }
+
+    // Builds the native window and its view and starts loading the page (main thread).
+    Status build(const WindowDescription& description, NavigationGuard guard,
+                 WebKitWebView* related_view);
+    // Evaluates an event script in the page without waiting (main thread).
+    void run_script(const std::string& script);
+
+  private:
+    // Now on the main thread, else passed to the loop in order.
+    Status on_main(std::function<void()> op);
+    static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean on_key(GtkWidget*, GdkEventKey* event, gpointer self);
+    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer self);
+    static gboolean on_draw_clear(GtkWidget*, cairo_t* cr, gpointer);
+
+    GtkApp& app_;
+    std::string label_;
+    GtkWindow* window_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    NavigationGuard guard_;
+    bool resizable_ = true;
+};
+
+// The URL a window description loads: external as is, application pages under the local
+// page scheme.
+std::string page_address(const WindowDescription& description);
+// True for pages served by the local page scheme.
+bool is_local_page(const char* uri);
+
+}  // namespace tolvane::shell::gtk
