@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/capabilities.h"
 #include "config/window_description.h"
 #include "support/json/value.h"
 
@@ -34,7 +35,8 @@ struct SecurityPolicy {
     std::string csp;  // the content-security policy text
     bool freeze_prototype = false;
     bool isolation = false;
-    // The two capabilities are resolved into the AccessTable (config/access_table.h).
+    // "capture" then "planner"; resolved into the AccessTable (config/access_table.h).
+    std::vector<Capability> capabilities;
 };
 
 struct BuildSettings {
@@ -55,5 +57,8 @@ struct BuiltInConfig {
     BundleSettings bundle;
     JsonValue services = JsonValue::object();  // {"deep-link":{"desktop":{"schemes":["tolvane"]}}}
 };
+
+// The record with every constant of the program; a constant that does not parse is a fault.
+BuiltInConfig make_built_in_config();
 
 }  // namespace tolvane

@@ -1,0 +1,20 @@
+#include "config/app_context.h"
+
+#include "app/icon.h"
+#include "config/capabilities.h"
+#include "shell/state_registry.h"
+
+namespace tolvane {
+
+AppContext build_app_context() {
+    AppContext context;
+    context.config = make_built_in_config();
+    auto table = resolve_access_table(context.config.security.capabilities, permission_manifests());
+    if (!table) shell::fault("the access table does not resolve: " + table.error());
+    context.access = std::move(*table);
+    auto icon = app::app_icon_png();
+    context.window_icon_png.assign(icon.begin(), icon.end());
+    return context;
+}
+
+}  // namespace tolvane
