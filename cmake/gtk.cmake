@@ -23,6 +23,7 @@ endif()
 
 add_executable(tolvane ${PROJECT_SOURCE_DIR}/src/main.cpp)
 target_link_libraries(tolvane PRIVATE tolvane_gtk tolvane_bridge tolvane_program)
+set_target_properties(tolvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 install(TARGETS tolvane RUNTIME DESTINATION bin)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tolvane.desktop DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/icons/icon.png

@@ -16,6 +16,10 @@ namespace {
 struct PendingReply {
     WebKitScriptMessageReply* reply;
     JSCContext* context;
+    PendingReply(WebKitScriptMessageReply* r, JSCContext* c)
+        : reply(webkit_script_message_reply_ref(r)), context(JSC_CONTEXT(g_object_ref(c))) {}
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
     ~PendingReply() {
         webkit_script_message_reply_unref(reply);
         g_object_unref(context);
@@ -49,9 +53,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     call.page_url = uri ? uri : "";
     call.page_is_local = is_local_page(uri);
 
-    auto pending = std::make_shared<PendingReply>(
-        PendingReply{webkit_script_message_reply_ref(reply),
-                     JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)))});
+    auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
     app->bridge().handle(*app, call, [app, pending](bool ok, std::string body) {
         std::string text = Bridge::reply_text(ok, body);
         if (app->is_main_thread()) {

@@ -1,0 +1,287 @@
+#!/usr/bin/python3
+"""End-to-end tests of the real program, run by run.sh inside Xvfb and a private session bus.
+Usage: suite.py BINARY PORT WORKDIR. Prints one line per check and, last, RESULT <p> <f>."""
+import json
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+import harness as h
+
+BINARY, PORT, WORK = sys.argv[1], int(sys.argv[2]), pathlib.Path(sys.argv[3])
+CODE = "Ab3_-Zk9" * 5 + "xyz"  # 43 token characters
+passed = failed = 0
+
+
+def check(name, ok, detail=""):
+    global passed, failed
+    if ok:
+        passed += 1
+        print(f"ok - {name}", flush=True)
+    else:
+        failed += 1
+        print(f"not ok - {name}" + (f": {detail}" if detail else ""), flush=True)
+    return ok
+
+
+def background(*cmd, log=None):
+    out = open(log, "w") if log else subprocess.DEVNULL
+    return subprocess.Popen(cmd, stdout=out, stderr=subprocess.STDOUT)
+
+
+def stop(proc):
+    if proc and proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+
+
+def store_dir(env):
+    return pathlib.Path(env["XDG_DATA_HOME"]) / "app.tolvane.planner"
+
+
+def read_opener(env):
+    try:
+        return pathlib.Path(env["TOLVANE_E2E_OPENER_LOG"]).read_text().splitlines()
+    except OSError:
+        return []
+
+
+# ---- a damaged store file ends start-up with the exact message and SIGABRT ------------------
+def test_damaged_store():
+    env = h.make_env(WORK / "damaged")
+    store_dir(env).mkdir(parents=True, exist_ok=True)
+    (store_dir(env) / "quick-capture.json").write_text('{"captures": [')
+    log = WORK / "damaged.log"
+    proc = h.launch(BINARY, env, log=log)
+    try:
+        rc = proc.wait(30)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        rc = None
+    text = log.read_text(errors="replace")
+    want = "Failed to setup app: error encountered during setup hook: capture_store_invalid"
+    check("damaged store: exact failure message", want in text, text[-300:])
+    check("damaged store: abnormal end by SIGABRT", rc == -signal.SIGABRT, f"rc={rc}")
+    check("damaged store: file left as it was",
+          (store_dir(env) / "quick-capture.json").read_text() == '{"captures": [')
+
+
+def wait_loaded(planner, timeout=30):
+    return planner.wait_for(lambda r: r["kind"] == "listening", timeout)
+
+
+def main_road(planner, env):
+    planner.reset()
+    t0 = time.monotonic()
+    proc = h.launch(BINARY, env, log=WORK / "main.log")
+    loaded = wait_loaded(planner)
+    if not check("starts and the planner page listens through the bridge", loaded is not None,
+                 (WORK / "main.log").read_text(errors="replace")[-500:]):
+        stop(proc)
+        return None
+    print(f"# launch to planner page listening: {(loaded['t'] - t0) * 1000:.0f} ms")
+    first = planner.wait_for(lambda r: r["kind"] == "loaded", 1)
+    check("planner page has its window label", first and first["data"].get("label") == "main",
+          str(first))
+    check("socket file exists while running, owner-only",
+          os.path.exists(h.SOCKET) and (os.stat(h.SOCKET).st_mode & 0o777) == 0o600)
+    check("capture window exists hidden at start", not h.viewable_named("Quick capture"))
+
+    now = int(time.time() * 1000)
+    account = {"id": "u1", "name": "Test User", "locale": "de", "timezone": "Europe/Berlin",
+               "expiresAt": now + 3 * 86400000, "lists": []}
+    r = planner.call("set_capture_account", {"account": account})
+    check("set_capture_account answers null", r and r["ok"] and r["value"] is None, str(r))
+    try:
+        saved = json.loads((store_dir(env) / "quick-capture.json").read_text())
+    except (OSError, ValueError):
+        saved = {}
+    check("quick-capture.json holds the account",
+          (saved.get("account") or {}).get("id") == "u1", str(saved))
+    r = planner.call("capture_shortcut")
+    check("capture_shortcut answers the registered default",
+          r and r["ok"] and r["value"] == {"available": True, "shortcut": "Control+Shift+A"},
+          str(r))
+    r = planner.call("plugin:notification|notify", {"options": {"title": "x"}})
+    check("a command no page is granted is refused by the access table",
+          r and not r["ok"] and "not allowed by ACL" in r["error"], str(r))
+
+    # The system-wide shortcut brings up the capture window.
+    h.sh("xdotool", "key", "ctrl+shift+a")
+    check("Ctrl+Shift+A shows the capture window",
+          h.wait_until(lambda: h.viewable_named("Quick capture"), 5))
+    time.sleep(1.5)
+    shot = WORK / "capture-over-planner.png"
+    h.sh("import", "-window", "root", str(shot), timeout=20)
+    print(f"# screenshot: {shot}")
+
+    # Navigation to another origin is cancelled silently.
+    other = f"http://localhost:{PORT}/elsewhere"
+    sid = planner.queue({"action": "navigate", "url": other})
+    r = planner.wait_for(lambda r: r["kind"] == "still-here" and r["data"]["id"] == sid, 10)
+    check("navigation to another origin is cancelled",
+          r is not None and "/elsewhere" not in planner.hits, str(r))
+
+    # Billing and sign-in reach the system opener.
+    r = planner.call("open_billing", {"url": "https://CHECKOUT.billing.example:443/pay?x=1"})
+    check("open_billing answers null", r and r["ok"], str(r))
+    challenge = "c" * 43
+    r = planner.call("start_desktop_auth", {"provider": "google", "challenge": challenge})
+    check("start_desktop_auth answers null", r and r["ok"], str(r))
+    h.wait_until(lambda: len(read_opener(env)) >= 2, 5)
+    opened = read_opener(env)
+    check("open_billing opened the normalised URL",
+          "https://checkout.billing.example/pay?x=1" in opened, str(opened))
+    want = f"http://127.0.0.1:{PORT}/api/desktop-auth/start?provider=google&challenge={challenge}"
+    check("start_desktop_auth opened the sign-in start page", want in opened, str(opened))
+    r = planner.call("open_billing", {"url": "https://evil.example/pay"})
+    check("open_billing refuses another host", r and not r["ok"] and
+          r["error"] == "billing_url_invalid", str(r))
+
+    # Ctrl+W hides the planner window; a second launch shows it again and exits 0 at once.
+    planner_ids = h.windows_named("^Tolvane$")
+    main_id = next((w for w in planner_ids if h.is_viewable(w)), None)
+    if main_id:
+        h.sh("xdotool", "windowfocus", "--sync", main_id)
+        h.sh("xdotool", "key", "ctrl+w")
+    check("Ctrl+W hides the planner window", main_id is not None and
+          h.wait_until(lambda: not h.viewable_named("^Tolvane$"), 5))
+    t = time.monotonic()
+    second = subprocess.run([BINARY], env=env, capture_output=True, timeout=20)
+    ms = (time.monotonic() - t) * 1000
+    check("second launch exits 0", second.returncode == 0, f"rc={second.returncode}")
+    check("second launch hands over quickly (< 1 s)", ms < 1000, f"{ms:.0f} ms")
+    print(f"# second launch hand-over: {ms:.1f} ms")
+    check("second launch shows the planner window",
+          h.wait_until(lambda: h.viewable_named("^Tolvane$"), 5))
+    check("the first instance still runs", proc.poll() is None)
+
+    # A second launch with the sign-in link delivers the code to the planner page.
+    second = subprocess.run([BINARY, f"tolvane://auth?code={CODE}"], env=env, timeout=20)
+    r = planner.wait_for(lambda r: r["kind"] == "desktop-auth-code", 10)
+    check("tolvane://auth link reaches the planner page as desktop-auth-code",
+          second.returncode == 0 and r is not None and r["data"] == CODE, str(r))
+    n = len([x for x in planner.reports if x["kind"] == "desktop-auth-code"])
+    subprocess.run([BINARY, "tolvane://auth?code=short"], env=env, timeout=20)
+    time.sleep(1.0)
+    check("an invalid code is dropped",
+          len([x for x in planner.reports if x["kind"] == "desktop-auth-code"]) == n)
+
+    # A due reminder reaches the notification service.
+    now = int(time.time() * 1000)
+    r1 = planner.call("set_native_reminder_enabled", {"enabled": True})
+    r2 = planner.call("sync_native_reminders", {
+        "userId": "u1", "expiresAt": now + 3600000, "locale": "de",
+        "jobs": [{"id": "r1", "at": now - 1000, "fingerprint": "fp1"}]})
+    check("reminder commands answer null", r1 and r1["ok"] and r2 and r2["ok"], f"{r1} {r2}")
+    notes = WORK / "notifications.log"
+
+    def notified():
+        try:
+            return [json.loads(x) for x in notes.read_text().splitlines()]
+        except (OSError, ValueError):
+            return []
+    h.wait_until(lambda: notified(), 20, 0.25)
+    got = notified()
+    check("a due reminder is posted as a notification (title and German body)",
+          any(n["summary"] == "Tolvane" and n["body"] == "Zeit für eine geplante Aufgabe."
+              for n in got), str(got))
+    return proc
+
+
+def quit_from_tray(proc):
+    """Right-click the tray icon in trayer, choose the last item (Quit) with the keyboard."""
+    panels = h.windows_named("panel")
+    geo = None
+    for w in panels:
+        g = h.geometry(w)
+        if g and h.is_viewable(w) and g[2] > 0:
+            geo = g
+            break
+    if geo is None:
+        return False
+    x, y, w, hgt = geo
+    h.sh("xdotool", "mousemove", str(x + w - hgt // 2), str(y + hgt // 2))
+    time.sleep(0.3)
+    h.sh("xdotool", "click", "3")
+    time.sleep(0.8)
+    h.sh("xdotool", "key", "Up")
+    time.sleep(0.2)
+    h.sh("xdotool", "key", "Return")
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        return False
+    return True
+
+
+def test_quit(proc, planner, env):
+    used_tray = quit_from_tray(proc)
+    if not used_tray:
+        print("# the tray could not be driven; quitting with Ctrl+Q instead")
+        ids = [w for w in h.windows_named("^Tolvane$") if h.is_viewable(w)]
+        if ids:
+            h.sh("xdotool", "windowfocus", "--sync", ids[0])
+        h.sh("xdotool", "key", "ctrl+q")
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            pass
+    check("quit from the tray menu" if used_tray else "quit with Ctrl+Q (tray fallback)",
+          proc.poll() == 0, f"rc={proc.poll()}")
+    check("no socket file after quit", not os.path.exists(h.SOCKET))
+    stop(proc)
+
+    # Ctrl+Q takes the same exit path.
+    planner.reset()
+    proc = h.launch(BINARY, env, log=WORK / "ctrlq.log")
+    if wait_loaded(planner):
+        ids = [w for w in h.windows_named("^Tolvane$") if h.is_viewable(w)]
+        if ids:
+            h.sh("xdotool", "windowfocus", "--sync", ids[0])
+        h.sh("xdotool", "key", "ctrl+q")
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            pass
+    check("Ctrl+Q quits with status 0", proc.poll() == 0, f"rc={proc.poll()}")
+    check("no socket file after Ctrl+Q", not os.path.exists(h.SOCKET))
+    stop(proc)
+
+
+def main():
+    global failed
+    if os.path.exists(h.SOCKET):
+        os.unlink(h.SOCKET)
+    helpers = [background("xcompmgr", log=WORK / "xcompmgr.log")]
+    notes = WORK / "notifications.log"
+    notes.unlink(missing_ok=True)
+    helpers.append(background("/usr/bin/python3", str(h.HERE / "notify_stub.py"), str(notes),
+                              log=WORK / "notify_stub.log"))
+    helpers.append(background("trayer", "--edge", "top", "--align", "right", "--widthtype",
+                              "request", "--height", "32", "--SetDockType", "true",
+                              log=WORK / "trayer.log"))
+    h.wait_until(lambda: os.path.exists(str(notes) + ".ready"), 5)
+    planner = h.Planner(PORT)
+    try:
+        test_damaged_store()
+        env = h.make_env(WORK / "main")
+        proc = main_road(planner, env)
+        if proc is not None:
+            test_quit(proc, planner, env)
+    finally:
+        for p in helpers:
+            stop(p)
+        planner.shutdown()
+    print(f"RESULT {passed} {failed}")
+
+
+if __name__ == "__main__":
+    main()
