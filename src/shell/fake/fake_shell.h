@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -48,6 +49,12 @@ struct Answer {
     std::string body;  // JSON text when ok, else the error text
     bool operator==(const Answer&) const = default;
 };
+inline std::ostream& operator<<(std::ostream& out, const Answer& a) {
+    return out << (a.ok ? "ok " : "error ") << a.body;
+}
+inline std::ostream& operator<<(std::ostream& out, const SentEvent& e) {
+    return out << e.label << " " << e.event << " " << e.payload_json;
+}
 
 class FakeWindow : public Window {
   public:

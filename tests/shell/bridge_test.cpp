@@ -1,0 +1,224 @@
+#include "shell/bridge/bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "build_settings.h"
+#include "config/app_context.h"
+#include "router/router.h"
+#include "shell/fake/fake_shell.h"
+#include "store/store.h"
+
+namespace tolvane::shell {
+namespace {
+
+using fake::Answer;
+using fake::FakeApp;
+
+std::shared_ptr<const AppContext> context() {
+    static const auto built = std::make_shared<const AppContext>(build_app_context());
+    return built;
+}
+
+const std::string kPlannerPage = std::string(build_settings::kPlannerOrigin) + "/app";
+
+// Both windows with their usual pages; every call reaches the real router.
+class BridgeCalls : public ::testing::Test {
+  protected:
+    BridgeCalls() : app_(context(), "0123456789abcdefghij", route_command) {
+        app_.add_window("main", true, CallOrigin{false, kPlannerPage});
+        app_.add_window("capture", false, CallOrigin{true, ""});
+    }
+
+    // True when the call passed the access check (any answer but the refusal).
+    bool passes(const std::string& label, const std::string& cmd, const CallOrigin& origin) {
+        auto answer = app_.call(label, cmd, "{}", origin);
+        EXPECT_TRUE(answer) << cmd;
+        return answer && answer->body != "Command " + cmd + " not allowed by ACL";
+    }
+
+    FakeApp app_;
+};
+
+TEST_F(BridgeCalls, WrongOrMissingKeyGetsNoAnswerAndRunsNothing) {
+    const CallOrigin local{true, ""};
+    for (const char* message : {R"({"cmd":"show_planner","args":{}})",
+                                R"({"key":"0123456789abcdefghiJ","cmd":"show_planner"})",
+                                R"({"key":"0123456789abcdefghi","cmd":"show_planner"})",
+                                R"({"key":"0123456789abcdefghij0","cmd":"show_planner"})",
+                                R"({"key":null,"cmd":"show_planner"})",
+                                R"(["0123456789abcdefghij","show_planner"])", "not json", ""}) {
+        EXPECT_FALSE(app_.post("capture", message, local)) << message;
+    }
+    EXPECT_TRUE(app_.fake_window("main")->operations().empty());
+    // The right key in the same message is answered.
+    auto answer = app_.post(
+        "capture", R"({"key":"0123456789abcdefghij","cmd":"plugin:window|start_dragging"})", local);
+    EXPECT_EQ(answer, (Answer{true, "null"}));
+}
+
+TEST_F(BridgeCalls, EachPageReachesExactlyItsCommands) {
+    const std::set<std::string> capture = {
+        "capture_context",       "enqueue_capture",       "hide_capture",
+        "show_planner",          "capture_shortcut",      "set_capture_shortcut",
+        "plugin:event|listen",   "plugin:event|unlisten", "plugin:window|start_dragging",
+        "plugin:window|set_size"};
+    const std::set<std::string> planner = {"set_capture_account",
+                                           "pending_captures",
+                                           "acknowledge_captures",
+                                           "show_capture",
+                                           "capture_shortcut",
+                                           "set_capture_shortcut",
+                                           "native_reminder_status",
+                                           "set_native_reminder_enabled",
+                                           "sync_native_reminders",
+                                           "desktop_auth_available",
+                                           "start_desktop_auth",
+                                           "open_billing",
+                                           "plugin:event|listen",
+                                           "plugin:event|unlisten",
+                                           "plugin:window|start_dragging",
+                                           "plugin:notification|is_permission_granted",
+                                           "plugin:notification|request_permission"};
+    std::set<std::string> every = capture;
+    every.insert(planner.begin(), planner.end());
+    every.insert({"plugin:event|emit", "plugin:event|emit_to", "plugin:opener|open_url",
+                  "plugin:global-shortcut|register", "plugin:deep-link|get_current",
+                  "plugin:notification|notify", "plugin:window|show", "plugin:window|close",
+                  "no_such_command"});
+
+    const CallOrigin local{true, ""};
+    const CallOrigin remote{false, kPlannerPage};
+    for (const std::string& cmd : every) {
+        EXPECT_EQ(passes("capture", cmd, local), capture.count(cmd) == 1) << cmd;
+        EXPECT_EQ(passes("main", cmd, remote), planner.count(cmd) == 1) << cmd;
+        EXPECT_FALSE(passes("main", cmd, local)) << cmd;
+        EXPECT_FALSE(passes("capture", cmd, remote)) << cmd;
+    }
+}
+
+TEST_F(BridgeCalls, PlannerPageElsewhereIsRefusedEverything) {
+    auto url = parse_url(build_settings::kPlannerOrigin);
+    ASSERT_TRUE(url.ok() && url->host);
+    std::vector<std::string> elsewhere = {"https://elsewhere.example/app",
+                                          "https://" + *url->host + ".elsewhere.example/app"};
+    if (url->scheme == "https") {
+        elsewhere.push_back("http://" + *url->host + "/app");
+        elsewhere.push_back("https://" + *url->host + ":8443/app");
+    }
+    for (const std::string& page : elsewhere) {
+        for (const char* cmd : {"pending_captures", "plugin:event|listen", "capture_shortcut"}) {
+            EXPECT_EQ(app_.call("main", cmd, "{}", CallOrigin{false, page}),
+                      (Answer{false, std::string("Command ") + cmd + " not allowed by ACL"}))
+                << page << " " << cmd;
+        }
+    }
+    // Any path, query or fragment on the planner origin passes.
+    EXPECT_TRUE(
+        passes("main", "desktop_auth_available",
+               CallOrigin{false, std::string(build_settings::kPlannerOrigin) + "/x/y?z=1#w"}));
+}
+
+TEST_F(BridgeCalls, RefusalAndNotFoundTexts) {
+    EXPECT_EQ(app_.call("capture", "pending_captures", R"({"userId":"u"})"),
+              (Answer{false, "Command pending_captures not allowed by ACL"}));
+    EXPECT_EQ(app_.call("main", "enqueue_capture", "{}"),
+              (Answer{false, "Command enqueue_capture not allowed by ACL"}));
+    // A command the table allows but no router takes.
+    FakeApp no_router(context(), "k");
+    no_router.add_window("main", true, CallOrigin{false, kPlannerPage});
+    EXPECT_EQ(no_router.call("main", "desktop_auth_available"),
+              (Answer{false, "Command desktop_auth_available not found"}));
+    // Allowed program commands reach the router and its wording.
+    EXPECT_EQ(app_.call("main", "desktop_auth_available"), (Answer{true, "null"}));
+    EXPECT_EQ(app_.call("main", "pending_captures", R"({"userId":"u"})"),
+              (Answer{false, "state not managed for field `state` on command `pending_captures`"}));
+    app_.state().manage(std::make_shared<Guarded<store::Store>>());
+    EXPECT_EQ(app_.call("main", "pending_captures", R"({"userId":1})"),
+              (Answer{false,
+                      "invalid args `userId` for command `pending_captures`: invalid type: "
+                      "integer `1`, expected a string"}));
+}
+
+TEST_F(BridgeCalls, ShellCommands) {
+    EXPECT_EQ(app_.call("main", "plugin:notification|is_permission_granted"),
+              (Answer{true, "true"}));
+    EXPECT_EQ(app_.call("main", "plugin:notification|request_permission"),
+              (Answer{true, "\"granted\""}));
+
+    EXPECT_EQ(app_.call("capture", "plugin:window|set_size", R"({"width":528,"height":412.5})"),
+              (Answer{true, "null"}));
+    auto capture = app_.fake_window("capture");
+    EXPECT_EQ(capture->width(), 528);
+    EXPECT_EQ(capture->height(), 412.5);
+    EXPECT_EQ(app_.call("capture", "plugin:window|set_size", R"({"width":528})"),
+              (Answer{false,
+                      "invalid args `height` for command `plugin:window|set_size`: command "
+                      "plugin:window|set_size missing required key height"}));
+    EXPECT_FALSE(app_.call("capture", "plugin:window|set_size", R"({"width":"x","height":1})")->ok);
+    EXPECT_FALSE(app_.call("capture", "plugin:window|set_size", R"({"width":-1,"height":1})")->ok);
+
+    EXPECT_EQ(app_.call("main", "plugin:window|start_dragging"), (Answer{true, "null"}));
+    EXPECT_EQ(app_.fake_window("main")->drag_count(), 1);
+    app_.fake_window("main")->fail("start_dragging", "no pointer grab");
+    EXPECT_EQ(app_.call("main", "plugin:window|start_dragging"),
+              (Answer{false, "no pointer grab"}));
+}
+
+TEST_F(BridgeCalls, EventsReachOnlyListeningPages) {
+    auto listened =
+        app_.call("capture", "plugin:event|listen", R"({"event":"capture-opened","handler":7})");
+    EXPECT_EQ(listened, (Answer{true, "7"}));
+    ASSERT_TRUE(app_.emit_to("capture", "capture-opened", JsonValue(nullptr)).ok());
+    ASSERT_TRUE(app_.emit_to("capture", "capture-account-changed", JsonValue(nullptr)).ok());
+    ASSERT_TRUE(app_.emit_to("main", "capture-opened", JsonValue(nullptr)).ok());
+    EXPECT_EQ(app_.sent_events().size(), 3u);
+    EXPECT_EQ(app_.delivered_events("capture"),
+              (std::vector<fake::SentEvent>{{"capture", "capture-opened", "null"}}));
+    EXPECT_TRUE(app_.delivered_events("main").empty());
+
+    EXPECT_EQ(
+        app_.call("capture", "plugin:event|unlisten", R"({"event":"capture-opened","eventId":7})"),
+        (Answer{true, "null"}));
+    app_.clear_sent_events();
+    ASSERT_TRUE(app_.emit_to("capture", "capture-opened", JsonValue(nullptr)).ok());
+    EXPECT_TRUE(app_.delivered_events("capture").empty());
+    EXPECT_FALSE(app_.bridge().listening("capture", "capture-opened"));
+
+    EXPECT_FALSE(app_.call("capture", "plugin:event|listen", R"({"event":"x"})")->ok);
+    EXPECT_FALSE(app_.call("capture", "plugin:event|listen", R"({"event":1,"handler":1})")->ok);
+}
+
+TEST(BridgeScripts, CarryKeyLabelAndSwitch) {
+    Bridge bridge("k\"ey</script>", nullptr);
+    auto scripts = bridge.page_scripts("capture");
+    ASSERT_EQ(scripts.size(), 3u);
+    EXPECT_NE(scripts[0].find("var key = \"k\\\"ey</script>\";"), std::string::npos) << scripts[0];
+    EXPECT_NE(scripts[0].find("var label = \"capture\";"), std::string::npos);
+    EXPECT_NE(scripts[0].find(std::string("\"") + Bridge::kMessageHandler + "\""),
+              std::string::npos);
+    EXPECT_NE(scripts[0].find("__TOLVANE_BRIDGE__"), std::string::npos);
+    EXPECT_EQ(scripts[1].find("__TEMPLATE_windows__"), std::string::npos);
+    EXPECT_NE(scripts[1].find("var windows = false;"), std::string::npos);
+    EXPECT_NE(scripts[1].find("plugin:notification|request_permission"), std::string::npos);
+    EXPECT_NE(scripts[2].find("plugin:opener|open_url"), std::string::npos);
+    for (const std::string& s : scripts)
+        EXPECT_EQ(s.find("__TOLVANE_"), s.find("__TOLVANE_BRIDGE__"));
+}
+
+TEST(BridgeScripts, EventScriptAndReplyAreSafeText) {
+    JsonValue payload = JsonValue::object();
+    payload["text"] = "\xE2\x80\xA8</script>\"";
+    std::string script = Bridge::event_script("desktop-auth-code", payload);
+    EXPECT_EQ(script,
+              "window.__TOLVANE_BRIDGE__&&window.__TOLVANE_BRIDGE__.__deliver({\"event\":"
+              "\"desktop-auth-code\",\"payload\":{\"text\":\"\\u2028</script>\\\"\"}});");
+    EXPECT_EQ(Bridge::reply_text(true, "{\"a\":1}"), "{\"ok\":true,\"value\":{\"a\":1}}");
+    EXPECT_EQ(Bridge::reply_text(false, "Command x not allowed by ACL"),
+              "{\"ok\":false,\"error\":\"Command x not allowed by ACL\"}");
+}
+
+}  // namespace
+}  // namespace tolvane::shell
