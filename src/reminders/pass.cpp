@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "reminders/pass_detail.h"
 #include "reminders/saturating.h"
 #include "reminders/store_detail.h"
 #include "reminders/thread.h"
@@ -56,6 +57,11 @@ const char* reminder_body(std::string_view locale) {
 }
 
 size_t run_reminder_pass(shell::App& app, const LoopClock& clock) {
+    return detail::run_reminder_pass_with(app, clock, store::ReplaceOptions{});
+}
+
+size_t detail::run_reminder_pass_with(shell::App& app, const LoopClock& clock,
+                                      const store::ReplaceOptions& options) {
     const std::optional<std::string> account = signed_in_account(app, clock);
 
     auto& state = app.state().get<Guarded<Reminders>>();
@@ -81,7 +87,7 @@ size_t run_reminder_pass(shell::App& app, const LoopClock& clock) {
     // Record before showing, so a reminder is never shown twice. A file that was replaced
     // but whose folder flush failed does hold the record, and memory now says fired: not
     // posting then would lose the reminder for good.
-    auto saved = detail::save_reminders_with(reminders, std::move(copy), {});
+    auto saved = detail::save_reminders_with(reminders, std::move(copy), options);
     if (!saved.record_replaced()) return 0;
 
     const char* body = reminder_body(reminders.data.locale);
