@@ -15,6 +15,7 @@ port=${TOLVANE_E2E_PORT:-47811}
 if /usr/bin/python3 - "$port" <<'PY'
 import socket, sys
 s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 try:
     s.bind(("127.0.0.1", int(sys.argv[1])))
 except OSError:

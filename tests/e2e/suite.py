@@ -15,6 +15,7 @@ import harness as h
 BINARY, PORT, WORK = sys.argv[1], int(sys.argv[2]), pathlib.Path(sys.argv[3])
 CODE = "Ab3_-Zk9" * 5 + "xyz"  # 43 token characters
 passed = failed = 0
+HELPERS = []
 
 
 def check(name, ok, detail=""):
@@ -150,9 +151,12 @@ def main_road(planner, env):
     main_id = next((w for w in planner_ids if h.is_viewable(w)), None)
     if main_id:
         h.sh("xdotool", "windowfocus", "--sync", main_id)
+        time.sleep(0.3)
+        focused = h.sh("xdotool", "getwindowfocus").strip()
         h.sh("xdotool", "key", "ctrl+w")
     check("Ctrl+W hides the planner window", main_id is not None and
-          h.wait_until(lambda: not h.viewable_named("^Tolvane$"), 5))
+          h.wait_until(lambda: not h.viewable_named("^Tolvane$"), 5),
+          f"planner={main_id} focused={focused if main_id else None}")
     t = time.monotonic()
     second = subprocess.run([BINARY], env=env, capture_output=True, timeout=20)
     ms = (time.monotonic() - t) * 1000
@@ -176,7 +180,7 @@ def main_road(planner, env):
 
     # A due reminder reaches the notification service.
     now = int(time.time() * 1000)
-    r1 = planner.call("set_native_reminder_enabled", {"enabled": True})
+    r1 = planner.call("set_native_reminder_enabled", {"userId": "u1", "enabled": True})
     r2 = planner.call("sync_native_reminders", {
         "userId": "u1", "expiresAt": now + 3600000, "locale": "de",
         "jobs": [{"id": "r1", "at": now - 1000, "fingerprint": "fp1"}]})
@@ -197,7 +201,13 @@ def main_road(planner, env):
 
 
 def quit_from_tray(proc):
-    """Right-click the tray icon in trayer, choose the last item (Quit) with the keyboard."""
+    """Right-click the tray icon in trayer, choose the last item (Quit) with the keyboard.
+    trayer starts only now: while it runs, xdotool's key presses lose their letter keys."""
+    tray = background("trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                      "--height", "32", "--SetDockType", "true", log=WORK / "trayer.log")
+    HELPERS.append(tray)
+    h.wait_until(lambda: bool(h.windows_named("panel")), 5)
+    time.sleep(1.5)  # the status icon embeds itself once the tray appears
     panels = h.windows_named("panel")
     geo = None
     for w in panels:
@@ -260,14 +270,12 @@ def main():
     global failed
     if os.path.exists(h.SOCKET):
         os.unlink(h.SOCKET)
-    helpers = [background("xcompmgr", log=WORK / "xcompmgr.log")]
+    helpers = HELPERS
+    helpers.append(background("xcompmgr", log=WORK / "xcompmgr.log"))
     notes = WORK / "notifications.log"
     notes.unlink(missing_ok=True)
     helpers.append(background("/usr/bin/python3", str(h.HERE / "notify_stub.py"), str(notes),
                               log=WORK / "notify_stub.log"))
-    helpers.append(background("trayer", "--edge", "top", "--align", "right", "--widthtype",
-                              "request", "--height", "32", "--SetDockType", "true",
-                              log=WORK / "trayer.log"))
     h.wait_until(lambda: os.path.exists(str(notes) + ".ready"), 5)
     planner = h.Planner(PORT)
     try:
