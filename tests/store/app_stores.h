@@ -22,7 +22,7 @@ struct AppWithStores {
     std::shared_ptr<Guarded<reminders::Reminders>> reminders;
     std::shared_ptr<Guarded<ShortcutAvailability>> available;
 
-    AppWithStores() {
+    explicit AppWithStores(bool with_availability = true) {
         app.set_app_data_dir(app_dir);
         store = std::make_shared<Guarded<store::Store>>(
             store::Store{app_dir + "/quick-capture.json", store::Data{}});
@@ -31,7 +31,7 @@ struct AppWithStores {
         available = std::make_shared<Guarded<ShortcutAvailability>>(ShortcutAvailability{true});
         app.state().manage(store);
         app.state().manage(reminders);
-        app.state().manage(available);
+        if (with_availability) app.state().manage(available);
     }
 
     std::string store_path() const { return app_dir + "/quick-capture.json"; }
