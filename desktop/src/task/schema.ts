@@ -7,7 +7,10 @@ const MAX_INSTANT = 8_640_000_000_000_000;
 const identifier = z.string().regex(/^[A-Za-z0-9._-]{1,128}$/);
 const dateText = z.string().refine(isDateText);
 const instant = z.number().int().min(0).max(MAX_INSTANT);
-const trimmedText = (max: number) => z.string().trim().min(1).max(max);
+// Lengths are UTF-16 code units, as text fields count them (zod's own checks count code
+// points).
+const withinUnits = (min: number, max: number) => (s: string) => s.length >= min && s.length <= max;
+const trimmedText = (max: number) => z.string().trim().refine(withinUnits(1, max));
 
 export const PRIORITIES = ["none", "urgent", "high", "medium", "low"] as const;
 export type Priority = (typeof PRIORITIES)[number];
@@ -23,7 +26,7 @@ export const CaptureTask = z
   .strictObject({
     id: identifier,
     title: trimmedText(2000),
-    notes: z.string().max(20000),
+    notes: z.string().refine(withinUnits(0, 20000)),
     day: dateText.nullable(),
     time: z.union([z.literal(""), z.string().regex(/^([01]\d|2[0-3]):[0-5]\d$/)]),
     duration: z.number().int().min(5).max(480),
