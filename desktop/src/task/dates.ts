@@ -13,21 +13,3 @@ export function isDateText(text: string): boolean {
   return back === text;
 }
 
-/** Today's calendar date in a time zone; the system's zone when it is empty or unknown. */
-export function todayInZone(timeZone: string | undefined, now: Date = new Date()): string {
-  const format = (zone: string | undefined) =>
-    new Intl.DateTimeFormat("en-CA", {
-      timeZone: zone,
-      year: "numeric",
-      month: "2-digit",
-      day: "2-digit",
-    }).formatToParts(now);
-  let parts: Intl.DateTimeFormatPart[];
-  try {
-    parts = format(timeZone || undefined);
-  } catch {
-    parts = format(undefined);
-  }
-  const get = (type: string) => parts.find((p) => p.type === type)?.value ?? "";
-  return `${get("year").padStart(4, "0")}-${get("month")}-${get("day")}`;
-}
