@@ -1,5 +1,10 @@
 # The real program on GTK 3 + WebKitGTK 4.1 + X11. Only src/shell/gtk/ sees these headers;
 # they come in as SYSTEM includes through the IMPORTED targets.
+#
+# The GTK shell is a module that the executable loads after the single-instance check, so a
+# second launch hands over without mapping GTK and WebKit. The module resolves the program's
+# own symbols against the executable, which therefore exports them and holds every object of
+# the libraries the module calls into.
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
@@ -8,23 +13,43 @@ option(TOLVANE_GTK_SHARED_WEB_PROCESS
        "Create later windows as related views of the first (one web process)" OFF)
 
 file(GLOB _gtk_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shell/gtk/*.cpp)
+add_library(tolvane_gtk_shell MODULE ${_gtk_srcs})
+target_include_directories(tolvane_gtk_shell PRIVATE ${PROJECT_SOURCE_DIR}/src
+  ${PROJECT_BINARY_DIR}/generated)
+target_link_libraries(tolvane_gtk_shell PRIVATE PkgConfig::WEBKITGTK PkgConfig::GTK3 PkgConfig::X11
+  nlohmann_json::nlohmann_json)
+set_target_properties(tolvane_gtk_shell PROPERTIES PREFIX "lib" OUTPUT_NAME tolvane_gtk_shell
+  LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+if(TOLVANE_GTK_SHARED_WEB_PROCESS)
+  target_compile_definitions(tolvane_gtk_shell PRIVATE TOLVANE_GTK_SHARED_WEB_PROCESS)
+endif()
+
+set(_exe_srcs ${PROJECT_SOURCE_DIR}/src/main.cpp
+  ${PROJECT_SOURCE_DIR}/src/shell/gtk/launcher/backend.cpp)
 # Until the capture page's file table is built, a minimal page goes through the same path.
 get_target_property(_assets_type tolvane_assets TYPE)
 if(_assets_type STREQUAL "INTERFACE_LIBRARY")
-  list(APPEND _gtk_srcs ${PROJECT_SOURCE_DIR}/src/shell/gtk/fallback/serve_asset_fallback.cpp)
+  list(APPEND _exe_srcs ${PROJECT_SOURCE_DIR}/src/shell/gtk/fallback/serve_asset_fallback.cpp)
 endif()
-add_library(tolvane_gtk STATIC ${_gtk_srcs})
-target_include_directories(tolvane_gtk PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
-target_link_libraries(tolvane_gtk PUBLIC tolvane_bridge tolvane_shell_core tolvane_config
-  PkgConfig::WEBKITGTK PkgConfig::GTK3 PkgConfig::X11)
-if(TOLVANE_GTK_SHARED_WEB_PROCESS)
-  target_compile_definitions(tolvane_gtk PRIVATE TOLVANE_GTK_SHARED_WEB_PROCESS)
+add_executable(tolvane ${_exe_srcs})
+target_include_directories(tolvane PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
+set(_whole tolvane_bridge tolvane_shell_core tolvane_config tolvane_json tolvane_url tolvane_support)
+if(NOT _assets_type STREQUAL "INTERFACE_LIBRARY")
+  list(APPEND _whole tolvane_assets)
 endif()
+set(_whole_files)
+foreach(_lib ${_whole})
+  list(APPEND _whole_files $<TARGET_FILE:${_lib}>)
+endforeach()
+add_dependencies(tolvane ${_whole})
+target_link_libraries(tolvane PRIVATE -Wl,--whole-archive ${_whole_files} -Wl,--no-whole-archive
+  tolvane_program ${CMAKE_DL_LIBS})
+set_target_properties(tolvane PROPERTIES ENABLE_EXPORTS ON
+  RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+add_dependencies(tolvane tolvane_gtk_shell)
 
-add_executable(tolvane ${PROJECT_SOURCE_DIR}/src/main.cpp)
-target_link_libraries(tolvane PRIVATE tolvane_gtk tolvane_bridge tolvane_program)
-set_target_properties(tolvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 install(TARGETS tolvane RUNTIME DESTINATION bin)
+install(TARGETS tolvane_gtk_shell LIBRARY DESTINATION lib/tolvane)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tolvane.desktop DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/icons/icon.png
         DESTINATION share/icons/hicolor/512x512/apps RENAME tolvane.png OPTIONAL)

@@ -1,60 +1,52 @@
-// Building the GTK application: the single-instance check comes before gtk_init so that a
-// second launch hands over and ends within a few milliseconds.
-#include "shell/gtk/backend.h"
-
-#include <sys/syscall.h>
+// The loaded half of the GTK shell: GTK starts here, after the single-instance check.
 #include <unistd.h>
-
-#include <cstdlib>
 
 #include "config/app_context.h"
 #include "shell/gtk/app.h"
-#include "shell/single_instance.h"
+#include "shell/gtk/module.h"
 
 namespace tolvane::shell::gtk {
 
-GtkBackend::GtkBackend(int argc, char** argv) {
-    for (int i = 0; i < argc; ++i) args_.emplace_back(argv[i] ? argv[i] : "");
-}
+namespace {
 
-GtkBackend::~GtkBackend() = default;
+class ShellBackend final : public Backend {
+  public:
+    ShellBackend(std::vector<std::string> args, int listen_fd, std::string socket_path)
+        : args_(std::move(args)), listen_fd_(listen_fd), socket_path_(std::move(socket_path)) {}
 
-Status GtkBackend::build(AppSpec spec) {
-    if (syscall(SYS_gettid) != getpid()) {
-        fault("the event loop must be created on the main thread");
-    }
-    if (!spec.context) return error("no application context");
-    std::string socket_path;
-    InstanceClaim claim;
-    bool single = false;
-    for (Service s : spec.services) single = single || s == Service::SingleInstance;
-    if (single) {
-        socket_path = single_instance_socket_path(spec.context->config.identity.identifier);
-        claim = claim_single_instance(socket_path, current_dir_utf8(), args_);
-        if (claim.role == InstanceRole::Secondary) std::exit(0);
-    }
-
-    g_set_prgname("tolvane");
-    if (!gtk_init_check(nullptr, nullptr)) {
-        if (claim.listen_fd >= 0) {
-            close(claim.listen_fd);
-            unlink(socket_path.c_str());
+    Status build(AppSpec spec) override {
+        g_set_prgname("tolvane");
+        if (!gtk_init_check(nullptr, nullptr)) {
+            if (listen_fd_ >= 0) {
+                close(listen_fd_);
+                unlink(socket_path_.c_str());
+            }
+            return error("failed to initialise GTK: cannot open the display");
         }
-        return error("failed to initialise GTK: cannot open the display");
+        g_set_application_name(spec.context->config.identity.product_name.c_str());
+        auto app = std::make_unique<GtkApp>(std::move(spec), args_);
+        const auto& icon = app->context().window_icon_png;
+        if (!icon.empty()) (void)app->set_app_icon_png(icon.data(), icon.size());
+        app->start_services(listen_fd_, socket_path_);
+        listen_fd_ = -1;
+        app_ = std::move(app);
+        return ok_status();
     }
-    g_set_application_name(spec.context->config.identity.product_name.c_str());
 
-    auto app = std::make_unique<GtkApp>(std::move(spec), args_);
-    const auto& icon = app->context().window_icon_png;
-    if (!icon.empty()) (void)app->set_app_icon_png(icon.data(), icon.size());
-    app->start_services(claim.listen_fd, socket_path);
-    app_ = std::move(app);
-    return ok_status();
-}
+    int run() override { return app_ ? app_->run_loop() : 1; }
 
-int GtkBackend::run() {
-    if (!app_) return 1;
-    return app_->run_loop();
-}
+  private:
+    std::vector<std::string> args_;
+    int listen_fd_;
+    std::string socket_path_;
+    std::unique_ptr<GtkApp> app_;
+};
+
+}  // namespace
 
 }  // namespace tolvane::shell::gtk
+
+extern "C" __attribute__((visibility("default"))) tolvane::shell::Backend* tolvane_gtk_shell_create(
+    const std::vector<std::string>& args, int listen_fd, const std::string& socket_path) {
+    return new tolvane::shell::gtk::ShellBackend(args, listen_fd, socket_path);
+}

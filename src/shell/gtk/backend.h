@@ -10,22 +10,20 @@
 
 namespace tolvane::shell::gtk {
 
-class GtkApp;
-
 class GtkBackend : public Backend {
   public:
     GtkBackend(int argc, char** argv);
     ~GtkBackend() override;
 
-    // Single-instance check before GTK starts (a second launch ends here with 0), then
-    // gtk_init, the default window icon, the services in order and the application object.
+    // Single-instance check before GTK is even loaded (a second launch ends here with 0),
+    // then the shell module: gtk_init, the default window icon, the services in order.
     Status build(AppSpec spec) override;
     // The GTK main loop with the ready sequence at its start; returns the exit code.
     int run() override;
 
   private:
     std::vector<std::string> args_;
-    std::unique_ptr<GtkApp> app_;
+    std::unique_ptr<Backend> shell_;
 };
 
 }  // namespace tolvane::shell::gtk
