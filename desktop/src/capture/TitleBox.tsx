@@ -37,6 +37,7 @@ export function TitleBox({ title, textareaRef, onTitle, onEnter }: Props) {
 
   useEffect(() => {
     const ta = area.current;
+    ta?.focus();
     if (!ta || typeof ResizeObserver === "undefined") return;
     const observer = new ResizeObserver(align);
     observer.observe(ta);
