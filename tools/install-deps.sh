@@ -9,10 +9,13 @@ packages=(
   nlohmann-json3-dev libicu-dev libbrotli-dev brotli gperf
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libnotify-dev
-  nodejs npm
   xvfb xauth xdotool x11-utils dbus dbus-x11 xcompmgr trayer imagemagick
   chromium python3
 )
+# The machine's Node.js (20) ships its own npm; Debian's npm package would pull in an older
+# Node.js, so each is installed only when its command is missing.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -13,6 +13,7 @@
 #include "capture/commands.h"
 #include "config/app_context.h"
 #include "router/router.h"
+#include "shell/state_registry.h"
 #include "support/z85.h"
 
 namespace tolvane::app {
@@ -22,7 +23,7 @@ namespace {
 constexpr size_t kConfigThreadStack = 8 * 1024 * 1024;
 
 void* build_context_thread(void* out) {
-    pthread_setname_np(pthread_self(), "config");
+    shell::name_current_thread("config");
     *static_cast<std::optional<AppContext>*>(out) = build_app_context();
     return nullptr;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/main_routine.h"
+#include "shell/state_registry.h"
 
 namespace tolvane::app {
 
@@ -28,7 +29,7 @@ void reopen_if_closed(int fd) {
 }  // namespace
 
 void prepare_process() {
-    pthread_setname_np(pthread_self(), "main");
+    shell::name_current_thread("main");
     for (int fd = 0; fd <= 2; ++fd) reopen_if_closed(fd);
     // Writes to a closed pipe or socket must fail with EPIPE, not end the process.
     if (signal(SIGPIPE, SIG_IGN) == SIG_ERR) {

@@ -16,6 +16,10 @@ namespace tolvane::shell {
 [[noreturn]] void fault(const std::string& message,
                         std::source_location where = std::source_location::current());
 std::string type_name_of(const std::type_info& type);
+// Names the calling thread in fault reports. Other threads are also named in the system;
+// the process's first thread is not, because on Linux that would rename the process
+// itself in ps, pgrep and the system monitor.
+void name_current_thread(const char* name);
 
 class StateRegistry {
   public:

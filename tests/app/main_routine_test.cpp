@@ -179,12 +179,16 @@ TEST(PrepareProcess, ReopensClosedStandardDescriptorsOnDevNull) {
     });
 }
 
-TEST(PrepareProcess, NamesTheThreadAndIgnoresSigpipe) {
+TEST(PrepareProcess, IgnoresSigpipeAndKeepsTheProcessName) {
     expect_child_succeeds([] {
+        char before[16] = {0};
+        if (pthread_getname_np(pthread_self(), before, sizeof before) != 0) std::_Exit(1);
         prepare_process();
+        // The first thread is "main" in fault reports only: renaming it in the system
+        // would rename the whole process in ps and pgrep.
         char name[16] = {0};
         if (pthread_getname_np(pthread_self(), name, sizeof name) != 0) std::_Exit(1);
-        if (std::strcmp(name, "main") != 0) std::_Exit(2);
+        if (std::strcmp(name, before) != 0) std::_Exit(2);
         struct sigaction action;
         if (sigaction(SIGPIPE, nullptr, &action) != 0) std::_Exit(3);
         if (action.sa_handler != SIG_IGN) std::_Exit(4);
