@@ -5,6 +5,7 @@ set(TOLVANE_BILLING_HOSTS "checkout.billing.example;portal.billing.example;pay.b
 set(TOLVANE_ANALYTICS_DOMAIN "analytics.example" CACHE STRING "Analytics service domain (policy)")
 set(TOLVANE_ANALYTICS_KEY "" CACHE STRING "Analytics project key (empty: no analytics)")
 set(TOLVANE_ANALYTICS_HOST "" CACHE STRING "Analytics ingestion address (empty: no analytics)")
+set(TOLVANE_ANALYTICS_UI_HOST "" CACHE STRING "Analytics application (user-interface) address")
 if(APPLE)
   set(_opener "/usr/bin/open")
 else()
