@@ -1,0 +1,78 @@
+// The capture store under its largest load: a queue of 1000 captures.
+#include <benchmark/benchmark.h>
+
+#include "../tests/store/app_stores.h"
+#include "capture/commands.h"
+#include "store/save_detail.h"
+
+namespace tolvane {
+namespace {
+
+JsonValue bench_task(size_t i) {
+    return JsonValue{{"createdAt", 1767254400000ULL},
+                     {"day", "2026-01-02"},
+                     {"done", false},
+                     {"duration", 30},
+                     {"id", "c41e9a7b-52f0-4d1a-8b3e-" + std::to_string(100000000000ULL + i)},
+                     {"notes", ""},
+                     {"priority", "none"},
+                     {"time", "09:30"},
+                     {"title", "Call the bank about the mortgage offer"},
+                     {"unestimated", true}};
+}
+
+store::Data queue_of(size_t n) {
+    store::Data data;
+    data.account = store::Account{"u-5120", "Sam", "en", "Europe/Oslo", now_ms() + 3'600'000, {}};
+    for (size_t i = 0; i < n; ++i) data.captures.push_back({"u-5120", bench_task(i)});
+    return data;
+}
+
+// The whole command: account test, rules, duplicate scan, copy, serialise, write, full
+// flush of file and folder, rename.
+void BM_EnqueueCaptureInto999(benchmark::State& state) {
+    testing::AppWithStores env;
+    env.app.add_window("main");
+    const store::Data base = queue_of(999);
+    const JsonValue task = bench_task(5000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        (*env.store->lock())->data = base;
+        state.ResumeTiming();
+        auto answer = capture::enqueue_capture(env.app, *env.store, "u-5120", task);
+        if (!answer) state.SkipWithError(answer.error().c_str());
+    }
+}
+BENCHMARK(BM_EnqueueCaptureInto999)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same save of 1000 captures without any flush: copy, serialise and write only.
+void BM_SaveStore1000WithoutFlush(benchmark::State& state) {
+    testing::TempDir dir;
+    store::Store store{dir / "quick-capture.json", queue_of(999)};
+    const store::Data base = store.data;
+    store::ReplaceOptions options;
+    options.flush = false;
+    for (auto _ : state) {
+        store::Data copy = base;
+        copy.captures.push_back({"u-5120", bench_task(5000)});
+        auto saved = store::detail::save_store_with(store, std::move(copy), options);
+        if (!saved.status) state.SkipWithError(saved.status.error().c_str());
+    }
+}
+BENCHMARK(BM_SaveStore1000WithoutFlush)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_PendingCaptures1000(benchmark::State& state) {
+    testing::AppWithStores env;
+    (*env.store->lock())->data = queue_of(1000);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto answer = capture::pending_captures(*env.store, "u-5120");
+        bytes = answer->size();
+        benchmark::DoNotOptimize(answer);
+    }
+    state.counters["answer_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PendingCaptures1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tolvane
