@@ -10,7 +10,7 @@ pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 option(TOLVANE_GTK_SHARED_WEB_PROCESS
-       "Create later windows as related views of the first (one web process)" OFF)
+       "Create later windows as related views of the first (one web process)" ON)
 
 file(GLOB _gtk_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shell/gtk/*.cpp)
 add_library(tolvane_gtk_shell MODULE ${_gtk_srcs})
