@@ -24,7 +24,7 @@ void name_current_thread(const char* name) {
     }
 }
 
-void fault(const std::string& message, std::source_location where) {
+void fault(const std::string& message, FaultSite where) {
     char name[64] = {0};
     if (report_name[0] != '\0') {
         std::memcpy(name, report_name, sizeof name);
@@ -32,8 +32,8 @@ void fault(const std::string& message, std::source_location where) {
         std::snprintf(name, sizeof name, "<unnamed>");
     }
     // One write, so that a report is never interleaved with another thread's output.
-    std::string report = "thread '" + std::string(name) + "' panicked at " + where.file_name() +
-                         ":" + std::to_string(where.line()) + ":\n" + message + "\n";
+    std::string report = "thread '" + std::string(name) + "' panicked at " + where.file +
+                         ":" + std::to_string(where.line) + ":\n" + message + "\n";
     std::fwrite(report.data(), 1, report.size(), stderr);
     std::fflush(stderr);
     std::abort();

@@ -5,16 +5,25 @@
 
 #include <memory>
 #include <mutex>
-#include <source_location>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 
 namespace tolvane::shell {
 
+// Where a fault was raised. The compiler builtins stand in for std::source_location, which
+// clang 14 with libstdc++ 12 (the fuzz build) does not provide.
+struct FaultSite {
+    const char* file;
+    unsigned line;
+    static constexpr FaultSite here(const char* file = __builtin_FILE(),
+                                    unsigned line = __builtin_LINE()) {
+        return FaultSite{file, line};
+    }
+};
+
 // Writes "thread '<name>' panicked at <file>:<line>:\n<message>" on stderr and aborts.
-[[noreturn]] void fault(const std::string& message,
-                        std::source_location where = std::source_location::current());
+[[noreturn]] void fault(const std::string& message, FaultSite where = FaultSite::here());
 std::string type_name_of(const std::type_info& type);
 // Names the calling thread in fault reports. Other threads are also named in the system;
 // the process's first thread is not, because on Linux that would rename the process

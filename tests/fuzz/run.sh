@@ -23,8 +23,7 @@ if [ ${#names[@]} -eq 0 ]; then
 fi
 
 flags="-fsanitize=fuzzer-no-link -fno-omit-frame-pointer"
-# clang 14 with libstdc++ 12 has no std::source_location; supply it for this build.
-cxx_flags="$flags -include $here/source_location_compat.h"
+cxx_flags="$flags"
 if ! CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Fuzz \
     -DCMAKE_C_FLAGS_FUZZ="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" \
     -DTOLVANE_FUZZ=ON -DTOLVANE_GTK=OFF -DTOLVANE_TESTS=ON -DTOLVANE_BENCH=OFF \
