@@ -18,12 +18,23 @@ using shell::fake::Answer;
 using shell::fake::FakeApp;
 using shell::fake::FakeBackend;
 
+// The reminder thread goes on using the application after a test, so each program and
+// its folder are kept until the process ends.
+struct Lasting {
+    TempDir root;
+    FakeBackend backend;
+};
+inline Lasting& lasting() {
+    static auto* kept = new std::vector<Lasting*>;
+    kept->push_back(new Lasting);
+    return *kept->back();
+}
+
 struct Program {
-    // Kept for the life of the process: the reminder thread goes on using the application.
-    TempDir* root = new TempDir();
-    std::string app_dir = *root / "share/app.tolvane.planner";
-    std::string legacy_dir = *root / "share/com.pellum.planner";
-    FakeBackend* backend = new FakeBackend();
+    Lasting& kept = lasting();
+    std::string app_dir = kept.root / "share/app.tolvane.planner";
+    std::string legacy_dir = kept.root / "share/com.pellum.planner";
+    FakeBackend* backend = &kept.backend;
     int started = 0;
 
     // Runs the main routine; `prepare` seeds the folders first.
