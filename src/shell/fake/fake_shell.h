@@ -254,7 +254,7 @@ class FakeApp : public App {
     std::optional<int> exit_code_;
 };
 
-// Builds a FakeApp from the spec and runs the same lifecycle as the real shell.
+// Builds a FakeApp from the AppSpec and runs the same lifecycle as the real shell.
 class FakeBackend : public Backend {
   public:
     static constexpr int kStillRunning = -1;
