@@ -189,3 +189,102 @@ def descendants(pid):
             out.append(int(k))
             todo.append(int(k))
     return out
+
+
+# ---- the capture page seen through the accessibility bus -----------------------------------
+# WebKit publishes each page's tree on the session's accessibility bus; reading it shows what
+# the user sees (labels in the page's language, focus, text, disabled buttons) without any
+# test hook in the page.
+
+def _atspi():
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+    return Atspi
+
+
+def _children(node):
+    try:
+        return [c for c in (node.get_child_at_index(i) for i in range(node.get_child_count())) if c]
+    except Exception:  # a node that went away while we walked
+        return []
+
+
+def _walk(node, depth=0):
+    yield node
+    if depth < 40:
+        for c in _children(node):
+            yield from _walk(c, depth + 1)
+
+
+def _text(node):
+    Atspi = _atspi()
+    try:
+        return Atspi.Text.get_text(node, 0, -1)
+    except Exception:
+        return None
+
+
+class PageNode:
+    """One accessible element, flattened to what the tests compare."""
+
+    def __init__(self, node):
+        Atspi = _atspi()
+        self.role = node.get_role_name()
+        self.name = node.get_name() or ""
+        states = node.get_state_set()
+        self.focused = states.contains(Atspi.StateType.FOCUSED)
+        self.sensitive = states.contains(Atspi.StateType.SENSITIVE)
+        self.showing = states.contains(Atspi.StateType.SHOWING)
+        self.text = _text(node)
+
+    def __repr__(self):
+        flags = "".join(f for f, on in (("F", self.focused), ("S", self.sensitive)) if on)
+        return f"{self.role}:{self.name!r}:{flags}:{self.text!r}"
+
+
+def page_nodes(frame_name):
+    """The elements of the web page shown in the program's window whose title contains
+    frame_name, or [] when the page is not on the bus (yet)."""
+    Atspi = _atspi()
+    try:
+        desktop = Atspi.get_desktop(0)
+        for app in _children(desktop):
+            for frame in _children(app):
+                if frame_name not in (frame.get_name() or ""):
+                    continue
+                for node in _walk(frame):
+                    if node.get_role() == Atspi.Role.DOCUMENT_WEB:
+                        return [PageNode(n) for n in _walk(node)]
+    except Exception:
+        pass
+    return []
+
+
+def wait_page(frame_name, pred, timeout):
+    """Polls the page's elements until pred(nodes) holds; returns the last nodes seen."""
+    end = time.monotonic() + timeout
+    nodes = page_nodes(frame_name)
+    while not pred(nodes) and time.monotonic() < end:
+        time.sleep(0.2)
+        nodes = page_nodes(frame_name)
+    return nodes
+
+
+def local_storage(data_home, prgname="tolvane"):
+    """WebKit's on-disk local storage: {file name: {key: value}} for every origin's file."""
+    import sqlite3
+    out = {}
+    folder = pathlib.Path(data_home) / prgname / "localstorage"
+    for f in sorted(folder.glob("*.localstorage")):
+        try:
+            con = sqlite3.connect(f"file:{f}?mode=ro", uri=True)
+            rows = con.execute("SELECT key, value FROM ItemTable").fetchall()
+            con.close()
+        except sqlite3.Error:
+            continue
+        items = {}
+        for k, v in rows:
+            items[k] = bytes(v).decode("utf-16-le", "replace") if isinstance(v, (bytes, memoryview)) else v
+        out[f.name] = items
+    return out

@@ -200,6 +200,209 @@ def main_road(planner, env):
     return proc
 
 
+# ---- the road of one capture, as a user walks it --------------------------------------------
+CAPTURE = "Quick capture"
+TITLE_DE = "Aufgabenname"  # the title box's label once the page follows the account into German
+SIGN_IN_DE = "Melde dich bei Tolvane an, um die Schnellerfassung zu nutzen."
+
+
+def storage_seen(planner, key, set_to=None):
+    step = {"action": "storage", "key": key}
+    if set_to is not None:
+        step["set"] = set_to
+    sid = planner.queue(step)
+    r = planner.wait_for(lambda r: r["kind"] == "storage" and r["data"]["id"] == sid, 10)
+    return r["data"] if r else None
+
+
+def queued_captures(env):
+    try:
+        return json.loads((store_dir(env) / "quick-capture.json").read_text()).get("captures")
+    except (OSError, ValueError):
+        return None
+
+
+def title_box(nodes):
+    return next((n for n in nodes if n.role == "entry" and n.name == TITLE_DE), None)
+
+
+def title_text(nodes):
+    box = title_box(nodes)
+    return box.text if box else None
+
+
+def open_capture():
+    """Ctrl+Shift+A, then waits for the window and for the page's title box to take the focus."""
+    h.sh("xdotool", "key", "ctrl+shift+a")
+    shown = h.wait_until(lambda: h.viewable_named(CAPTURE), 5)
+    nodes = h.wait_page(CAPTURE, lambda ns: bool(title_box(ns) and title_box(ns).focused), 10)
+    return shown, nodes
+
+
+def hide_wait():
+    return h.wait_until(lambda: not h.viewable_named(CAPTURE), 5)
+
+
+def quit_with_ctrl_q(proc):
+    ids = [w for w in h.windows_named("^Tolvane$") if h.is_viewable(w)]
+    if ids:
+        h.sh("xdotool", "windowfocus", "--sync", ids[0])
+        h.sh("xdotool", "key", "ctrl+q")
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        stop(proc)
+    if os.path.exists(h.SOCKET):
+        os.unlink(h.SOCKET)
+    return proc.poll()
+
+
+def capture_road(planner):
+    planner.reset()
+    env = h.make_env(WORK / "capture")
+    proc = h.launch(BINARY, env, log=WORK / "capture.log")
+    if not check("capture road: the planner page listens", wait_loaded(planner) is not None,
+                 (WORK / "capture.log").read_text(errors="replace")[-500:]):
+        stop(proc)
+        return
+    try:
+        capture_steps(planner, env, proc)
+    finally:
+        rc = quit_with_ctrl_q(proc)
+    check("capture road: Ctrl+Q quits with status 0", rc == 0, f"rc={rc}")
+
+    # Each page kept its own storage on disk, under its own origin.
+    files = h.local_storage(env["XDG_DATA_HOME"])
+    mine = {name: items.get("tolvane.locale.v1") for name, items in files.items()}
+    capture_files = [n for n in mine if n.startswith("app_localhost")]
+    planner_files = [n for n in mine if n.startswith(f"http_127.0.0.1_{PORT}")]
+    check("the capture page's stored locale is its own, under its local origin",
+          len(capture_files) == 1 and mine[capture_files[0]] == "de", str(files))
+    check("the planner page's stored value is its own, under the planner origin",
+          len(planner_files) == 1 and mine[planner_files[0]] == "ja", str(files))
+
+    # Started again with the account expired, the capture page takes its locale from its own
+    # storage: German, not the planner's Japanese.
+    planner.reset()
+    proc = h.launch(BINARY, env, log=WORK / "capture-again.log")
+    if check("capture road: starts again", wait_loaded(planner) is not None):
+        shown, nodes = open_capture()
+        check("after a restart the capture page reads its own stored locale",
+              shown and title_box(nodes) is not None, str(nodes))
+        h.sh("xdotool", "key", "Escape")
+        hide_wait()
+    quit_with_ctrl_q(proc)
+
+
+def capture_steps(planner, env, proc):
+    user = "u-capture-7"
+    now = int(time.time() * 1000)
+    account = {"id": user, "name": "Erika Muster", "locale": "de", "timezone": "Europe/Berlin",
+               "expiresAt": now + 86400000, "lists": []}
+    r = planner.call("set_capture_account", {"account": account})
+    check("capture road: set_capture_account answers null",
+          r and r["ok"] and r["value"] is None, str(r))
+    check("capture road: the capture window is hidden before the shortcut",
+          not h.viewable_named(CAPTURE))
+
+    # Ctrl+Shift+A: the window appears with the signed-in user's form, the title focused.
+    shown, nodes = open_capture()
+    check("capture road: Ctrl+Shift+A shows the capture window", shown)
+    box = title_box(nodes)
+    check("the capture form follows the account (German labels) with the title focused",
+          box is not None and box.focused, str(nodes))
+    ids = h.windows_named(CAPTURE)
+    focus = h.sh("xdotool", "getwindowfocus").strip()
+    check("the capture window has the keyboard focus", focus in ids, f"{focus} not in {ids}")
+    geo = next((h.geometry(w) for w in ids if h.is_viewable(w)), None)
+    check("the capture window is sized to its card (480 wide, shorter than its first 300)",
+          geo is not None and geo[2] == 480 and geo[3] < 300, str(geo))
+
+    title = "Buy oat milk for Friday"
+    h.sh("xdotool", "type", "--delay", "40", title)
+    nodes = h.wait_page(CAPTURE, lambda ns: title_text(ns) == title, 5)
+    save = next((n for n in nodes if n.role == "push button" and n.name.startswith("Aufgabe")),
+                None)
+    check("the typed title is in the title box and the add button is enabled",
+          title_text(nodes) == title and save is not None and save.sensitive,
+          str(nodes))
+    time.sleep(0.5)
+    shot = WORK / "capture-form.png"
+    h.sh("import", "-window", "root", str(shot), timeout=20)
+    print(f"# screenshot of the capture form: {shot}")
+
+    h.sh("xdotool", "key", "Return")
+    check("Enter hides the capture window", hide_wait())
+    h.wait_until(lambda: bool(queued_captures(env)), 5)
+    caps = queued_captures(env) or []
+    task = caps[0]["task"] if len(caps) == 1 else {}
+    check("quick-capture.json holds exactly the one capture, for the signed-in user",
+          len(caps) == 1 and caps[0]["userId"] == user and task.get("title") == title and
+          isinstance(task.get("id"), str) and 1 <= len(task["id"]) <= 128, str(caps))
+    check("the planner page received capture-queued",
+          planner.wait_for(lambda r: r["kind"] == "capture-queued", 5) is not None)
+
+    # The planner collects it and acknowledges it.
+    r = planner.call("pending_captures", {"userId": user})
+    check("pending_captures answers the task as stored", r and r["ok"] and r["value"] == [task],
+          str(r))
+    r = planner.call("acknowledge_captures", {"userId": user, "ids": [task.get("id")]})
+    check("acknowledge_captures answers null", r and r["ok"] and r["value"] is None, str(r))
+    check("quick-capture.json holds no capture after the acknowledgement",
+          queued_captures(env) == [], str(queued_captures(env)))
+    r = planner.call("pending_captures", {"userId": user})
+    check("a second pending_captures answers []", r and r["ok"] and r["value"] == [], str(r))
+
+    # Escape hides the window and queues nothing; the draft waits for the next opening.
+    queued_before = len([x for x in planner.reports if x["kind"] == "capture-queued"])
+    shown, nodes = open_capture()
+    draft = "Not this one"
+    h.sh("xdotool", "type", "--delay", "40", draft)
+    h.wait_page(CAPTURE, lambda ns: title_text(ns) == draft, 5)
+    h.sh("xdotool", "key", "Escape")
+    check("Escape hides the capture window", shown and hide_wait())
+    time.sleep(1.0)
+    r = planner.call("pending_captures", {"userId": user})
+    check("Escape queues nothing", queued_captures(env) == [] and r and r["value"] == [] and
+          len([x for x in planner.reports if x["kind"] == "capture-queued"]) == queued_before,
+          f"{queued_captures(env)} {r}")
+    shown, nodes = open_capture()
+    check("the draft left with Escape is still there when the window comes back",
+          shown and title_text(nodes) == draft, str(nodes))
+    h.sh("xdotool", "key", "Escape")
+    hide_wait()
+
+    # The two pages keep separate storage: the capture page stored the account's locale in
+    # its own, the planner page does not see it, and what the planner page writes stays there.
+    seen = storage_seen(planner, "tolvane.locale.v1")
+    check("the planner page does not see the capture page's stored locale",
+          seen is not None and seen["value"] is None and
+          seen["origin"] == f"http://127.0.0.1:{PORT}", str(seen))
+    seen = storage_seen(planner, "tolvane.locale.v1", "ja")
+    check("the planner page keeps what it stores", seen is not None and seen["value"] == "ja",
+          str(seen))
+
+    # An expired sign-in: the next opening asks the program again and shows the sign-in
+    # request; Enter then queues nothing.
+    expires = int(time.time() * 1000) + 2000
+    r = planner.call("set_capture_account", {"account": dict(account, expiresAt=expires)})
+    check("capture road: an account about to expire is accepted", r and r["ok"], str(r))
+    time.sleep(max(0, expires / 1000 - time.time()) + 0.5)
+    shown, _ = open_capture()
+    nodes = h.wait_page(CAPTURE, lambda ns: any(n.text == SIGN_IN_DE for n in ns), 5)
+    box = title_box(nodes)
+    check("after expiry the reopened form asks to sign in, with an empty title",
+          shown and any(n.text == SIGN_IN_DE for n in nodes) and box is not None and
+          box.text == "", str(nodes))
+    h.sh("xdotool", "type", "--delay", "40", "Too late")
+    h.sh("xdotool", "key", "Return")
+    time.sleep(1.0)
+    check("signed out, Enter queues nothing and keeps the window",
+          queued_captures(env) == [] and h.viewable_named(CAPTURE), str(queued_captures(env)))
+    h.sh("xdotool", "key", "Escape")
+    hide_wait()
+
+
 def quit_from_tray(proc):
     """Right-click the tray icon in trayer, choose the last item (Quit) with the keyboard.
     trayer starts only now: while it runs, xdotool's key presses lose their letter keys."""
@@ -280,6 +483,7 @@ def main():
     planner = h.Planner(PORT)
     try:
         test_damaged_store()
+        capture_road(planner)
         env = h.make_env(WORK / "main")
         proc = main_road(planner, env)
         if proc is not None:
