@@ -54,12 +54,10 @@ Status GtkWebWindow::build(const WindowDescription& d, NavigationGuard guard,
         geometry.min_height = static_cast<int>(d.min_height.value_or(0));
         gtk_window_set_geometry_hints(window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
     }
-    if (!d.resizable) {
-        // A window the user cannot resize takes its size from its content's request.
-        gtk_widget_set_size_request(GTK_WIDGET(view_), static_cast<int>(d.width),
-                                    static_cast<int>(d.height));
-    }
-    gtk_window_set_resizable(window_, d.resizable);
+    // A window the user may not resize stays resizable for GTK, pinned by equal minimum and
+    // maximum size hints: a GTK window marked not resizable takes the natural size of its
+    // web view, which never shrinks, so the page could not size it to its card.
+    if (!d.resizable) fix_size(static_cast<int>(d.width), static_cast<int>(d.height));
     gtk_window_set_decorated(window_, d.decorations);
     gtk_window_set_keep_above(window_, d.always_on_top);
     gtk_window_set_skip_taskbar_hint(window_, d.skip_taskbar);
@@ -139,9 +137,17 @@ Status GtkWebWindow::set_size(double width, double height) {
     int w = static_cast<int>(width + 0.5), h = static_cast<int>(height + 0.5);
     if (w < 1 || h < 1) return error("invalid window size");
     return on_main([this, w, h] {
-        if (!resizable_) gtk_widget_set_size_request(GTK_WIDGET(view_), w, h);
+        if (!resizable_) fix_size(w, h);
         gtk_window_resize(window_, w, h);
     });
+}
+
+void GtkWebWindow::fix_size(int width, int height) {
+    GdkGeometry geometry{};
+    geometry.min_width = geometry.max_width = width;
+    geometry.min_height = geometry.max_height = height;
+    gtk_window_set_geometry_hints(window_, nullptr, &geometry,
+                                  static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
 }
 
 Status GtkWebWindow::start_dragging() {

@@ -49,6 +49,8 @@ class GtkWebWindow final : public Window {
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
     static gboolean on_draw_clear(GtkWidget*, cairo_t* cr, gpointer);
+    // Pins the size of a window the user may not resize (main thread).
+    void fix_size(int width, int height);
 
     GtkApp& app_;
     std::string label_;
