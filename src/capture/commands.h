@@ -16,8 +16,8 @@ using StoreState = Guarded<store::Store>;
 using AvailabilityState = Guarded<ShortcutAvailability>;
 
 Result<std::string> capture_context(StoreState& state);
-Result<std::string> enqueue_capture(shell::App& app, StoreState& state,
-                                    const std::string& user_id, const JsonValue& task);
+Result<std::string> enqueue_capture(shell::App& app, StoreState& state, const std::string& user_id,
+                                    const JsonValue& task);
 Result<std::string> pending_captures(StoreState& state, const std::string& user_id);
 Result<std::string> acknowledge_captures(StoreState& state, const std::string& user_id,
                                          const std::vector<std::string>& ids);
@@ -29,8 +29,7 @@ Result<std::string> show_planner(shell::App& app);
 
 Result<std::string> capture_shortcut(StoreState& state, AvailabilityState& available);
 Result<std::string> set_capture_shortcut(shell::App& app, StoreState& state,
-                                         AvailabilityState& available,
-                                         const std::string& shortcut);
+                                         AvailabilityState& available, const std::string& shortcut);
 
 // Start-up: registers the stored shortcut and ShortcutAvailability; "capture_busy".
 Status register_capture_shortcut(shell::App& app);

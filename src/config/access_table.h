@@ -31,8 +31,7 @@ struct AccessTable {
 
 // True when a grant under `command_key` accepts the origin and the window (or web view)
 // label.
-bool access_allows(const AccessTable& table, std::string_view command_key,
-                   const CallOrigin& origin, std::string_view window_label,
-                   std::string_view webview_label);
+bool access_allows(const AccessTable& table, std::string_view command_key, const CallOrigin& origin,
+                   std::string_view window_label, std::string_view webview_label);
 
 }  // namespace tolvane

@@ -18,11 +18,11 @@ std::optional<std::vector<uint8_t>> lookup_asset(std::string_view path);
 std::vector<std::string> asset_csp_hashes(std::string_view html_path);
 
 struct AssetResponse {
-    int status = 200;                      // 500 with an empty body when not found
-    std::string media_type;                // "text/html", "text/javascript", ...
-    std::optional<std::string> csp;        // Content-Security-Policy for HTML pages
+    int status = 200;                // 500 with an empty body when not found
+    std::string media_type;          // "text/html", "text/javascript", ...
+    std::optional<std::string> csp;  // Content-Security-Policy for HTML pages
     std::vector<uint8_t> body;
-    std::string error;                     // "asset not found: <path>" when status is 500
+    std::string error;  // "asset not found: <path>" when status is 500
 };
 
 // Serves one request path of the local page scheme: trailing '/' dropped, the three

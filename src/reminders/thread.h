@@ -10,8 +10,8 @@ namespace tolvane::reminders {
 
 // The clock and the sleep of the loop; tests give fast fakes.
 struct LoopClock {
-    std::function<uint64_t()> now;                 // now_ms by default
-    std::function<void(unsigned seconds)> sleep;   // resumes after signals by default
+    std::function<uint64_t()> now;                // now_ms by default
+    std::function<void(unsigned seconds)> sleep;  // resumes after signals by default
 };
 LoopClock system_loop_clock();
 

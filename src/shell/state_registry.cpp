@@ -3,7 +3,6 @@
 
 #include <cxxabi.h>
 #include <pthread.h>
-
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -32,8 +31,8 @@ void fault(const std::string& message, FaultSite where) {
         std::snprintf(name, sizeof name, "<unnamed>");
     }
     // One write, so that a report is never interleaved with another thread's output.
-    std::string report = "thread '" + std::string(name) + "' panicked at " + where.file +
-                         ":" + std::to_string(where.line) + ":\n" + message + "\n";
+    std::string report = "thread '" + std::string(name) + "' panicked at " + where.file + ":" +
+                         std::to_string(where.line) + ":\n" + message + "\n";
     std::fwrite(report.data(), 1, report.size(), stderr);
     std::fflush(stderr);
     std::abort();

@@ -13,9 +13,9 @@ namespace tolvane {
 
 template <class T>
 class Guarded {
-public:
+  public:
     class Lock {
-    public:
+      public:
         Lock(Lock&&) = default;
         Lock& operator=(Lock&&) = default;
         T& operator*() { return *value_; }
@@ -24,7 +24,7 @@ public:
         // stopped while holding it).
         void break_on_release() { owner_->broken_.store(true); }
 
-    private:
+      private:
         friend class Guarded;
         Lock(Guarded* owner, std::unique_lock<std::mutex> lk)
             : owner_(owner), lk_(std::move(lk)), value_(&owner->value_) {}
@@ -49,7 +49,7 @@ public:
     // Test hook: break the lock as if a holder had stopped while holding it.
     void mark_broken() { broken_.store(true); }
 
-private:
+  private:
     std::mutex mutex_;
     std::atomic<bool> broken_{false};
     T value_{};

@@ -13,11 +13,13 @@ struct Error {
     std::string text;
 };
 
-inline Error error(std::string text) { return Error{std::move(text)}; }
+inline Error error(std::string text) {
+    return Error{std::move(text)};
+}
 
 template <class T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
     Result(Error e) : v_(std::in_place_index<1>, std::move(e)) {}
 
@@ -35,13 +37,13 @@ public:
     const std::string& error() const { return std::get<1>(v_).text; }
     Error take_error() && { return std::get<1>(std::move(v_)); }
 
-private:
+  private:
     std::variant<T, Error> v_;
 };
 
 template <>
 class [[nodiscard]] Result<void> {
-public:
+  public:
     Result() = default;
     Result(Error e) : err_(std::move(e.text)), failed_(true) {}
 
@@ -50,13 +52,15 @@ public:
     const std::string& error() const { return err_; }
     Error take_error() && { return Error{std::move(err_)}; }
 
-private:
+  private:
     std::string err_;
     bool failed_ = false;
 };
 
 using Status = Result<void>;
 
-inline Status ok_status() { return Status{}; }
+inline Status ok_status() {
+    return Status{};
+}
 
 }  // namespace tolvane
