@@ -24,19 +24,11 @@ if(TOLVANE_GTK_SHARED_WEB_PROCESS)
   target_compile_definitions(tolvane_gtk_shell PRIVATE TOLVANE_GTK_SHARED_WEB_PROCESS)
 endif()
 
-set(_exe_srcs ${PROJECT_SOURCE_DIR}/src/main.cpp
+add_executable(tolvane ${PROJECT_SOURCE_DIR}/src/main.cpp
   ${PROJECT_SOURCE_DIR}/src/shell/gtk/launcher/backend.cpp)
-# Until the capture page's file table is built, a minimal page goes through the same path.
-get_target_property(_assets_type tolvane_assets TYPE)
-if(_assets_type STREQUAL "INTERFACE_LIBRARY")
-  list(APPEND _exe_srcs ${PROJECT_SOURCE_DIR}/src/shell/gtk/fallback/serve_asset_fallback.cpp)
-endif()
-add_executable(tolvane ${_exe_srcs})
 target_include_directories(tolvane PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
-set(_whole tolvane_bridge tolvane_shell_core tolvane_config tolvane_json tolvane_url tolvane_support)
-if(NOT _assets_type STREQUAL "INTERFACE_LIBRARY")
-  list(APPEND _whole tolvane_assets)
-endif()
+set(_whole tolvane_bridge tolvane_shell_core tolvane_config tolvane_json tolvane_url tolvane_support
+  tolvane_assets)
 set(_whole_files)
 foreach(_lib ${_whole})
   list(APPEND _whole_files $<TARGET_FILE:${_lib}>)
