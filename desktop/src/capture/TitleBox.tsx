@@ -1,48 +1,29 @@
 import type { Ref } from "preact";
-import { useEffect, useLayoutEffect, useRef } from "preact/hooks";
+import { useEffect, useRef } from "preact/hooks";
 import { useLocale } from "../i18n/LocaleProvider";
+import { find_title_tags } from "../task/tags";
+import type { TitleSpan } from "./highlights";
+import { TitleHighlights } from "./TitleHighlights";
+import { useTitleAlignment } from "./useTitleAlignment";
 
 interface Props {
   title: string;
+  /** The recognised spans the page applies; the title's tag tokens are marked as well. */
+  recognized?: readonly TitleSpan[];
   textareaRef: Ref<HTMLTextAreaElement>;
   onTitle: (value: string) => void;
   onEnter: () => void;
 }
 
-/**
- * The title textarea over its highlight layer. The layer repeats the title so that marks
- * can sit behind recognised words; until words are recognised it holds plain text.
- */
-export function TitleBox({ title, textareaRef, onTitle, onEnter }: Props) {
+/** The title textarea over its highlight layer. */
+export function TitleBox({ title, recognized = [], textareaRef, onTitle, onEnter }: Props) {
   const { t } = useLocale();
-  const overlay = useRef<HTMLDivElement>(null);
-  const area = useRef<HTMLTextAreaElement | null>(null);
+  const layer = useRef<HTMLDivElement>(null);
+  const area = useRef<HTMLTextAreaElement>(null);
+  const align = useTitleAlignment(area, layer, title);
+  const spans = [...recognized, ...find_title_tags(title)];
 
-  const align = () => {
-    const ta = area.current;
-    const layer = overlay.current;
-    if (!ta || !layer) return;
-    layer.style.width = `${ta.clientWidth}px`;
-    layer.scrollTop = ta.scrollTop;
-    layer.scrollLeft = ta.scrollLeft;
-  };
-
-  useLayoutEffect(() => {
-    const ta = area.current;
-    if (!ta) return;
-    ta.style.height = "auto";
-    ta.style.height = `${ta.scrollHeight}px`;
-    align();
-  }, [title]);
-
-  useEffect(() => {
-    const ta = area.current;
-    ta?.focus();
-    if (!ta || typeof ResizeObserver === "undefined") return;
-    const observer = new ResizeObserver(align);
-    observer.observe(ta);
-    return () => observer.disconnect();
-  }, []);
+  useEffect(() => area.current?.focus(), []);
 
   const setRefs = (el: HTMLTextAreaElement | null) => {
     area.current = el;
@@ -52,9 +33,7 @@ export function TitleBox({ title, textareaRef, onTitle, onEnter }: Props) {
 
   return (
     <div class="composer-title-input">
-      <div class="composer-title-highlights" aria-hidden="true" ref={overlay}>
-        {title}
-      </div>
+      <TitleHighlights title={title} spans={spans} layerRef={layer} />
       <textarea
         ref={setRefs}
         class="composer-title"

@@ -1,5 +1,6 @@
 // What the form holds while the user types, and the record built from it on submit.
 import { CaptureTask, type Priority } from "./schema";
+import { take_title_tags } from "./tags";
 
 export interface Draft {
   title: string;
@@ -34,7 +35,7 @@ export function draftDefaults(): Draft {
 }
 
 export interface BuildInput {
-  /** The draft with whatever the title recognised already applied. */
+  /** The draft with whatever the title recognised already applied; its tag tokens are taken here. */
   effective: Draft;
   manualFields: readonly ManualField[];
   /** A duration was recognised in the title. */
@@ -46,7 +47,7 @@ export interface BuildInput {
 export type BuildResult = { ok: true; task: CaptureTask } | { ok: false };
 
 export function buildCaptureTask(input: BuildInput): BuildResult {
-  const d = input.effective;
+  const d = take_title_tags(input.effective);
   const record: Record<string, unknown> = {
     title: d.title,
     notes: d.notes,

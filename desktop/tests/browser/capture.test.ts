@@ -1,55 +1,8 @@
 import { join } from "node:path";
-import { chromium, type Browser, type Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { servePage } from "./server";
+import { describe, expect, it } from "vitest";
+import { ACCOUNT, named, calls, open, SHOTS, useBrowser } from "./harness";
 
-const DIST = process.env.TOLVANE_PAGE_DIST ?? join(__dirname, "../../dist");
-const SHOTS = process.env.TOLVANE_SCREENSHOTS ?? join(__dirname, "../../test-results");
-const FAKE = join(__dirname, "fake-bridge.js");
-
-const ACCOUNT = { id: "user-1", name: "Ada", locale: "en", timezone: "Europe/Berlin", expiresAt: 4e12, lists: [] };
-
-interface Call {
-  cmd: string;
-  args: Record<string, unknown>;
-}
-
-let browser: Browser;
-let server: Awaited<ReturnType<typeof servePage>>;
-
-// Playwright starts Chromium with a new, empty profile folder of its own each launch.
-beforeAll(async () => {
-  server = await servePage(DIST);
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
-    args: [
-      "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    ],
-  });
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-async function open(setup: Record<string, unknown> | null, errors: string[] = []): Promise<Page> {
-  const context = await browser.newContext({ viewport: { width: 480, height: 320 } });
-  const page = await context.newPage();
-  page.on("pageerror", (e) => errors.push(e.message));
-  page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
-  if (setup) {
-    await page.addInitScript((s) => Object.assign(window, { __fakeSetup: s }), setup);
-    await page.addInitScript({ path: FAKE });
-  }
-  await page.goto(`${server.origin}/desktop/index.html`);
-  await page.waitForSelector(".desktop-capture");
-  return page;
-}
-
-const calls = (page: Page) => page.evaluate(() => (window as unknown as { __fake: { calls: Call[] } }).__fake.calls);
-const named = async (page: Page, cmd: string) => (await calls(page)).filter((c) => c.cmd === cmd);
+useBrowser();
 
 describe("capture page in Chromium", () => {
   it("asks a signed-out user to sign in and sends nothing", async () => {

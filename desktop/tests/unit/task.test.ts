@@ -45,6 +45,13 @@ describe("building the record", () => {
     expect(r.ok && "reminderMinutes" in r.task).toBe(true);
   });
 
+  it("moves the title's tag tokens into the tags", () => {
+    const r = build({ title: "Buy milk @home now", tags: ["Work"] });
+    expect(r.ok && r.task).toMatchObject({ title: "Buy milk now", tags: ["Work", "home"] });
+    const alone = build({ title: "@home" });
+    expect(alone.ok && alone.task).toMatchObject({ title: "@home", tags: ["home"] });
+  });
+
   it.each([
     ["blank title", { title: "   " }],
     ["custom duration out of range", { title: "x", duration: 481 }],

@@ -1,0 +1,41 @@
+import type { RefObject } from "preact";
+import { useEffect, useLayoutEffect } from "preact/hooks";
+
+/**
+ * Keeps the highlight layer lying exactly under the title textarea: the textarea grows with
+ * its text (within its CSS limits), and the layer takes its inner width and scroll offsets on
+ * every change, scroll and resize. Returns the width-and-scroll update for the scroll handler.
+ */
+export function useTitleAlignment(
+  area: RefObject<HTMLTextAreaElement>,
+  layer: RefObject<HTMLElement>,
+  title: string,
+): () => void {
+  const align = () => {
+    const ta = area.current;
+    const el = layer.current;
+    if (!ta || !el) return;
+    el.style.width = `${ta.clientWidth}px`;
+    el.scrollTop = ta.scrollTop;
+    el.scrollLeft = ta.scrollLeft;
+  };
+
+  useLayoutEffect(() => {
+    const ta = area.current;
+    if (!ta) return;
+    ta.style.height = "auto";
+    ta.style.height = `${ta.scrollHeight}px`;
+    align();
+  }, [title]);
+
+  // The textarea lives only while the form is shown, so leaving the form disconnects this.
+  useEffect(() => {
+    const ta = area.current;
+    if (!ta || typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(align);
+    observer.observe(ta);
+    return () => observer.disconnect();
+  }, []);
+
+  return align;
+}
