@@ -1,0 +1,108 @@
+// Reading day, time and duration out of a task title.
+import { localDateText, makeContext } from "./calendar";
+import { parseDates } from "./dateParser";
+import { normalize_recognition_locale } from "./locale";
+import { recognition_rules } from "./ruleSet";
+import { TABLES } from "./tables";
+import { BLOCK, type RecognitionRuleSet, type RecognizedField, type RecognizedSpan } from "./types";
+import { alternation, WORD_END, WORD_START } from "./words";
+
+export const MAX_TITLE_UNITS = 500;
+
+const TIME_ZONE = /\b(?:UTC|GMT|CET|CEST|EET|EEST|BST|PST|EST|JST)\b/;
+const JAPANESE_REFUSAL = /毎|隔週/;
+const JAPANESE = /[\u3040-\u30ff\u3400-\u9fff]/;
+const MASK_WITH_AT = /https?:\/\/\S+|[#@][\p{L}\p{N}_-]+|\S+@\S+/gu;
+const MASK = /https?:\/\/\S+|#[\p{L}\p{N}_-]+/gu;
+const NUMERIC_DATE = /\d{1,2}[/.]\d{1,2}(?:[/.]\d{2,4})?/g;
+
+let everyPattern: RegExp | undefined;
+function repeats(title: string): boolean {
+  everyPattern ??= new RegExp(`${WORD_START}${alternation(TABLES.flatMap((t) => t.every ?? []))}${WORD_END}`, "iu");
+  return everyPattern.test(title);
+}
+
+function refused(title: string): boolean {
+  return (
+    title.trim() === "" ||
+    title.length > MAX_TITLE_UNITS ||
+    TIME_ZONE.test(title) ||
+    JAPANESE_REFUSAL.test(title) ||
+    repeats(title)
+  );
+}
+
+/** The working copy keeps the title's offsets: blanked stretches become spaces, unit for unit. */
+class Working {
+  text: string;
+  constructor(title: string) {
+    this.text = title;
+  }
+  blank(start: number, end: number): void {
+    if (end > start) this.text = this.text.slice(0, start) + " ".repeat(end - start) + this.text.slice(end);
+  }
+  blankAll(pattern: RegExp): void {
+    for (const m of this.text.matchAll(pattern)) this.blank(m.index, m.index + m[0].length);
+  }
+}
+
+function guarded(set: RecognitionRuleSet, field: RecognizedField, text: string, start: number, end: number) {
+  const at = (test: RegExp | undefined, index: number) => {
+    if (!test) return false;
+    test.lastIndex = index;
+    return test.test(text);
+  };
+  if (field === "duration") return at(set.durationGuard, start);
+  return at(set.guard.before, start) || at(set.guard.after, end);
+}
+
+export function recognize_title_fields(title: string, locale: string, reference: Date = new Date()): RecognizedSpan[] {
+  if (refused(title)) return [];
+  const code = normalize_recognition_locale(locale);
+  const set = recognition_rules(code);
+  const context = makeContext(reference);
+  const working = new Working(title);
+  working.blankAll(title.includes("@") ? MASK_WITH_AT : MASK);
+  const japanese = JAPANESE.test(title);
+  const spans: RecognizedSpan[] = [];
+  const record = (field: RecognizedField, value: string | number, start: number, end: number) =>
+    spans.push({ field, value, start, end, text: title.slice(start, end) });
+
+  for (const rule of set.rules) {
+    if (rule.ja && !japanese) continue;
+    if (rule.field === null) {
+      working.blankAll(rule.pattern);
+      continue;
+    }
+    const snapshot = working.text;
+    const recorded: Array<[number, number]> = [];
+    rule.pattern.lastIndex = 0;
+    for (let m = rule.pattern.exec(snapshot); m; m = rule.pattern.exec(snapshot)) {
+      const start = m.index;
+      const end = start + m[0].length;
+      if (end === start) rule.pattern.lastIndex++;
+      const value = rule.resolve(m, context);
+      if (value === undefined) continue;
+      if (value === BLOCK) {
+        working.blank(start, end);
+        continue;
+      }
+      if (guarded(set, rule.field, working.text, start, end)) continue;
+      record(rule.field, value, start, end);
+      recorded.push([start, end]);
+    }
+    for (const [start, end] of recorded) working.blank(start, end);
+  }
+
+  if (code === "en" || code === "de" || code === "es") {
+    working.blankAll(NUMERIC_DATE);
+    for (const r of parseDates(code, working.text, reference)) {
+      if (r.end !== undefined || r.start.isCertain("hour") || !r.start.isCertain("day")) continue;
+      record("day", localDateText(r.start.date()), r.index, r.index + r.text.length);
+    }
+  }
+
+  const counts = new Map<RecognizedField, number>();
+  for (const s of spans) counts.set(s.field, (counts.get(s.field) ?? 0) + 1);
+  return spans.filter((s) => counts.get(s.field) === 1).sort((a, b) => a.start - b.start);
+}
