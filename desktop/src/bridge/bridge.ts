@@ -37,6 +37,11 @@ export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> =
   return b.invoke(cmd, args) as Promise<T>;
 }
 
+/** Calls a command inside the shell; outside it nothing is called and the promise rejects. */
+export function invokeInShell<T = unknown>(cmd: string, args?: Record<string, unknown>): Promise<T> {
+  return isInsideShell() ? invoke<T>(cmd, args) : Promise.reject(new Error("outside the shell"));
+}
+
 export function listen(event: string, handler: (e: ShellEvent) => void): Promise<() => void> {
   const b = bridge();
   if (!b) return Promise.resolve(() => {});

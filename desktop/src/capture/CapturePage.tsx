@@ -1,25 +1,22 @@
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
 import type { TextKey } from "../../locales/en";
-import { invoke, isInsideShell, listen, startDragging } from "../bridge/bridge";
+import { invoke, invokeInShell as call, isInsideShell, listen, startDragging } from "../bridge/bridge";
 import { useLocale } from "../i18n/LocaleProvider";
 import { isLocaleCode } from "../i18n/locales";
 import { EDGE, IS_MAC } from "../platform";
 import { buildCaptureTask, singleLineTitle, type Draft } from "../task/draft";
 import type { CaptureTask } from "../task/schema";
 import type { Account, ShortcutState } from "./account";
-import { ChevronLeftIcon, CloseIcon, ReturnIcon } from "./icons";
+import { CloseIcon, ReturnIcon } from "./icons";
 import { keyAction } from "./keys";
+import { SettingsBack, SettingsButton } from "./settings/SettingsHeader";
+import { ShortcutEditor } from "./settings/ShortcutEditor";
 import { freshSlot, switchAccount, type DraftState } from "./stash";
 import { submitCapture, SubmitGuard } from "./submit";
 import { TitleBox } from "./TitleBox";
 import { useWindowSize } from "./useWindowSize";
 
 const newId = () => crypto.randomUUID();
-
-/** A command that is simply not called outside the shell. */
-function call<T>(cmd: string, args?: Record<string, unknown>): Promise<T> {
-  return isInsideShell() ? invoke<T>(cmd, args) : Promise.reject(new Error("outside the shell"));
-}
 
 export function CapturePage() {
   const { t, setLocale } = useLocale();
@@ -155,12 +152,7 @@ export function CapturePage() {
     <div class="desktop-capture" ref={card} onKeyDown={onKeyDown}>
       <header class="desktop-capture-header" onMouseDown={onHeaderMouseDown}>
         {settingsView ? (
-          <div class="desktop-capture-back">
-            <button type="button" aria-label={t("common.back")} onClick={() => setSettingsView(false)}>
-              <ChevronLeftIcon />
-            </button>
-            <span>{t("settings.title")}</span>
-          </div>
+          <SettingsBack onBack={() => setSettingsView(false)} />
         ) : (
           <div class="brand-logo">
             <img
@@ -178,7 +170,14 @@ export function CapturePage() {
           </div>
         )}
         <div class="desktop-capture-actions">
-          {/* The shortcut settings button joins here, in the form only, with its editor. */}
+          {!settingsView && (
+            <SettingsButton
+              onOpen={() => {
+                setStatus("");
+                setSettingsView(true);
+              }}
+            />
+          )}
           <span class="desktop-key" aria-hidden="true">
             esc
           </span>
@@ -195,7 +194,15 @@ export function CapturePage() {
       </header>
 
       {settingsView ? (
-        <div class="desktop-shortcut-settings">{/* The shortcut editor's place. */}</div>
+        <div class="desktop-shortcut-settings">
+          <ShortcutEditor
+            onSaved={() => {
+              setShortcutAvailable(true);
+              setSettingsView(false);
+            }}
+            onCancel={() => setSettingsView(false)}
+          />
+        </div>
       ) : (
         <form
           class="desktop-capture-form"

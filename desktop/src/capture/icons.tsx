@@ -28,3 +28,11 @@ export const ReturnIcon = () => (
     <path d="M13 3.5v4a2 2 0 0 1-2 2H3.5M6 6.5l-3 3 3 3" />
   </svg>
 );
+
+export const SlidersIcon = () => (
+  <svg {...common}>
+    <path d="M2.5 5h6M11.5 5h2M2.5 11h2M7.5 11h6" />
+    <circle cx="10" cy="5" r="1.5" />
+    <circle cx="6" cy="11" r="1.5" />
+  </svg>
+);

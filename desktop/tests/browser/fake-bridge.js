@@ -1,16 +1,32 @@
 // A stand-in for the shell's bridge, added to the page before its scripts. The test sets
-// window.__fakeSetup first: { account, available, enqueueFailures, enqueueDelayMs }.
+// window.__fakeSetup first: { account, available, enqueueFailures, enqueueDelayMs, shortcut,
+// shortcutFails, shortcutDelayMs, refuse (texts set_capture_shortcut refuses), setDelayMs }.
 (() => {
   const setup = window.__fakeSetup || { account: null };
-  const state = { setup, calls: [], listeners: {}, failures: setup.enqueueFailures || 0 };
-  const answer = (cmd) => {
+  const state = {
+    setup,
+    calls: [],
+    listeners: {},
+    failures: setup.enqueueFailures || 0,
+    shortcut: setup.shortcut || "Control+Shift+A",
+  };
+  const later = (ms, settle) => new Promise((resolve, reject) => setTimeout(() => settle(resolve, reject), ms || 0));
+  const answer = (cmd, args) => {
     switch (cmd) {
       case "capture_context":
         return Promise.resolve(state.setup.account);
       case "capture_shortcut":
-        return Promise.resolve({
-          shortcut: "Control+Shift+A",
-          available: state.setup.available !== false,
+        return later(state.setup.shortcutDelayMs, (resolve, reject) =>
+          state.setup.shortcutFails
+            ? reject("capture_busy")
+            : resolve({ shortcut: state.shortcut, available: state.setup.available !== false }),
+        );
+      case "set_capture_shortcut":
+        return later(state.setup.setDelayMs, (resolve, reject) => {
+          if ((state.setup.refuse || []).includes(args.shortcut)) return reject("shortcut_unavailable");
+          state.shortcut = args.shortcut;
+          state.setup.available = true;
+          resolve(null);
         });
       case "enqueue_capture":
         return new Promise((resolve, reject) =>
@@ -32,7 +48,7 @@
     label: "capture",
     invoke(cmd, args = {}) {
       state.calls.push({ cmd, args: JSON.parse(JSON.stringify(args)) });
-      return answer(cmd);
+      return answer(cmd, args);
     },
     listen(event, handler) {
       (state.listeners[event] = state.listeners[event] || []).push(handler);

@@ -40,11 +40,25 @@ export function useBrowser() {
   });
 }
 
-export async function open(setup: Record<string, unknown> | null, errors: string[] = []): Promise<Page> {
+export interface OpenOptions {
+  /** Makes the page believe it runs on macOS. */
+  mac?: boolean;
+}
+
+export async function open(
+  setup: Record<string, unknown> | null,
+  errors: string[] = [],
+  { mac = false }: OpenOptions = {},
+): Promise<Page> {
   const context = await browser.newContext({ viewport: { width: 480, height: 320 } });
   const page = await context.newPage();
   page.on("pageerror", (e) => errors.push(e.message));
   page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
+  if (mac) {
+    await page.addInitScript(() =>
+      Object.defineProperty(Navigator.prototype, "platform", { get: () => "MacIntel" }),
+    );
+  }
   if (setup) {
     await page.addInitScript((s) => Object.assign(window, { __fakeSetup: s }), setup);
     await page.addInitScript({ path: FAKE });
