@@ -14,6 +14,7 @@ import { ShortcutEditor } from "./settings/ShortcutEditor";
 import { freshSlot, switchAccount, type DraftState } from "./stash";
 import { submitCapture, SubmitGuard } from "./submit";
 import { TitleBox } from "./TitleBox";
+import { useRecognition } from "./useRecognition";
 import { useWindowSize } from "./useWindowSize";
 
 const newId = () => crypto.randomUUID();
@@ -37,8 +38,9 @@ export function CapturePage() {
   const guard = useRef(new SubmitGuard());
   const card = useRef<HTMLDivElement>(null);
   const titleRef = useRef<HTMLTextAreaElement>(null);
-  const latest = useRef({ account, drafts });
-  latest.current = { account, drafts };
+  const recognition = useRecognition(drafts.slot, account);
+  const latest = useRef({ account, drafts, recognition });
+  latest.current = { account, drafts, recognition };
 
   const { draft } = drafts.slot;
   const setDraft = (change: (d: Draft) => Draft) =>
@@ -94,10 +96,11 @@ export function CapturePage() {
       userId: () => latest.current.account?.id ?? null,
       build: () => {
         const { slot } = latest.current.drafts;
+        const { effective, durationRecognized } = latest.current.recognition;
         const built = buildCaptureTask({
-          effective: slot.draft,
+          effective,
           manualFields: slot.manual,
-          durationRecognized: false,
+          durationRecognized,
           draftId: slot.draftId,
           nowMs: Date.now(),
         });
@@ -214,6 +217,7 @@ export function CapturePage() {
           <fieldset class="desktop-capture-body" disabled={saving}>
             <TitleBox
               title={draft.title}
+              recognized={recognition.spans}
               textareaRef={titleRef}
               onTitle={(value) => {
                 setStatus("");
