@@ -13,10 +13,8 @@ else()
 endif()
 set(TOLVANE_OPENER "${_opener}" CACHE STRING "System opener program")
 
-# Conformance data (web-platform-tests) lives beside the repository, in ../shared/testdata;
-# suites that need it say so and skip where it is absent.
-get_filename_component(_td "${PROJECT_SOURCE_DIR}/../shared/testdata" ABSOLUTE)
-set(TOLVANE_TESTDATA_DIR "${_td}" CACHE PATH "Folder holding wpt/")
+# Conformance data kept in the repository (wpt/, jsontestsuite/); a missing file fails its suite.
+set(TOLVANE_TESTDATA_DIR "${PROJECT_SOURCE_DIR}/tests/data")
 list(LENGTH TOLVANE_BILLING_HOSTS _n)
 if(NOT _n EQUAL 3)
   message(FATAL_ERROR "TOLVANE_BILLING_HOSTS must name exactly three hosts")

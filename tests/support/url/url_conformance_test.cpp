@@ -67,7 +67,7 @@ std::string run_url_case(const json& c) {
 
 TEST(UrlConformance, UrlTestData) {
     auto data = testing::load_wpt("urltestdata.json");
-    if (!data) GTEST_SKIP() << "conformance data not found in " TOLVANE_TESTDATA_DIR "/wpt/";
+    ASSERT_TRUE(data) << "conformance data not found in " TOLVANE_TESTDATA_DIR "/wpt/";
     int total = 0, passed = 0;
     for (const auto& c : *data) {
         if (!c.is_object()) continue;  // comments
@@ -99,7 +99,7 @@ const std::map<std::string, std::string> kIcuDataDifferences = {
 
 TEST(UrlConformance, ToAscii) {
     auto data = testing::load_wpt("toascii.json");
-    if (!data) GTEST_SKIP() << "conformance data not found in " TOLVANE_TESTDATA_DIR "/wpt/";
+    ASSERT_TRUE(data) << "conformance data not found in " TOLVANE_TESTDATA_DIR "/wpt/";
     int total = 0, passed = 0, known = 0;
     for (const auto& c : *data) {
         if (!c.is_object()) continue;

@@ -107,7 +107,7 @@ std::optional<Url> url_from_components(const json& input) {
 
 TEST(UrlPatternConformance, SupportedSubset) {
     auto data = testing::load_wpt("urlpatterntestdata.json");
-    if (!data) GTEST_SKIP() << "conformance data not found in " TOLVANE_TESTDATA_DIR "/wpt/";
+    ASSERT_TRUE(data) << "conformance data not found in " TOLVANE_TESTDATA_DIR "/wpt/";
     int total = 0, selected = 0, passed = 0;
     for (const auto& c : *data) {
         ++total;

@@ -1,4 +1,4 @@
-// Loads the web-platform-tests conformance data kept beside the repository.
+// Loads the web-platform-tests conformance data kept in tests/data/wpt/.
 #pragma once
 
 #include <fstream>
