@@ -111,7 +111,7 @@ JsonValue take_any(TapeCursor& c) {
 }  // namespace
 
 Result<Tape> read_tape(std::string_view text) {
-    if (starts_with_bom(text)) return error(std::string(kByteOrderMark));
+    if (auto fault = text_fault(text); !fault.empty()) return error(std::string(fault));
     TapeRecorder recorder;
     try {
         if (!JsonValue::sax_parse(text.begin(), text.end(), &recorder)) {

@@ -9,6 +9,7 @@ namespace tolvane::json {
 
 inline constexpr std::string_view kNestingTooDeep = "recursion limit exceeded";
 inline constexpr std::string_view kByteOrderMark = "byte-order mark at the start of the text";
+inline constexpr std::string_view kNulByte = "NUL byte in the text";
 
 // The library's message without its "[json.exception....] " prefix.
 inline std::string sax_error_text(const nlohmann::detail::exception& e) {
@@ -20,9 +21,13 @@ inline std::string sax_error_text(const nlohmann::detail::exception& e) {
     return std::string(what);
 }
 
-// RFC 8259 texts carry no byte-order mark; nlohmann would skip one silently.
-inline bool starts_with_bom(std::string_view text) {
-    return text.starts_with("\xEF\xBB\xBF");
+// What the library lets through that RFC 8259 refuses: a byte-order mark, which it skips,
+// and a NUL byte, which its lexer takes for the end of the input (so "123\0x" reads as 123).
+// A NUL is never valid anywhere in a JSON text. Empty when neither is present.
+inline std::string_view text_fault(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) return kByteOrderMark;
+    if (text.find('\0') != std::string_view::npos) return kNulByte;
+    return {};
 }
 
 }  // namespace tolvane::json

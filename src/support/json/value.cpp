@@ -75,7 +75,7 @@ bool same_integer(const JsonValue& a, const JsonValue& b) {
 }  // namespace
 
 Result<JsonValue> parse_json(std::string_view text) {
-    if (json::starts_with_bom(text)) return error(std::string(json::kByteOrderMark));
+    if (auto fault = json::text_fault(text); !fault.empty()) return error(std::string(fault));
     ValueBuilder builder;
     try {
         if (!JsonValue::sax_parse(text.begin(), text.end(), &builder)) {

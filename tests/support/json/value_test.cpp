@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace tolvane {
 namespace {
+
+using namespace std::string_view_literals;
 
 std::string nested_arrays(size_t depth) {
     return std::string(depth, '[') + std::string(depth, ']');
@@ -51,6 +54,12 @@ TEST(ParseJson, RefusesWhatRfc8259Refuses) {
     };
     for (const char* text : bad) {
         EXPECT_FALSE(parse_json(text).ok()) << text;
+    }
+    // The library's lexer takes a NUL for the end of the input.
+    for (std::string_view text : {"123\0"sv, "[1] \0 x"sv, "{}\0{}"sv}) {
+        auto value = parse_json(text);
+        ASSERT_FALSE(value.ok()) << text;
+        EXPECT_EQ(value.error(), "NUL byte in the text");
     }
     EXPECT_TRUE(parse_json(" [1] \n\t\r").ok());
     EXPECT_TRUE(parse_json("\"\\ud83d\\ude00\"").ok());
