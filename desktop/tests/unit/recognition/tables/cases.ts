@@ -1,0 +1,35 @@
+// Runs a word table's cases with the table as the page's own table and as one of the others.
+import { describe, expect, it } from "vitest";
+import { recognize_title_fields } from "../../../../src/recognition";
+
+/** Wednesday 16 December 2026, 12:00 local time. */
+export const REFERENCE = new Date(2026, 11, 16, 12, 0, 0);
+
+/** What a title yields: per field, the value and the span's text ("2026-12-21 lundi"). */
+export type Reading = Partial<Record<"day" | "time" | "duration", string>>;
+
+/** A title, what it yields on the table's own page, and what on the other page. */
+export type TableCase = [title: string, own: Reading, other: Reading];
+
+export function reading(title: string, locale: string): Reading {
+  const out: Reading = {};
+  for (const span of recognize_title_fields(title, locale, REFERENCE)) {
+    expect(title.slice(span.start, span.end)).toBe(span.text);
+    expect(out[span.field], `${span.field} twice`).toBeUndefined();
+    out[span.field] = `${span.value} ${span.text}`;
+  }
+  return out;
+}
+
+export function tableCases(own: string, other: string, cases: readonly TableCase[]): void {
+  describe(`the ${own} table on its own page`, () => {
+    it.each(cases.map(([title, yields]) => [title, yields] as const))("%s", (title, yields) => {
+      expect(reading(title, own)).toEqual(yields);
+    });
+  });
+  describe(`the ${own} table on the ${other} page`, () => {
+    it.each(cases.map(([title, , yields]) => [title, yields] as const))("%s", (title, yields) => {
+      expect(reading(title, other)).toEqual(yields);
+    });
+  });
+}
