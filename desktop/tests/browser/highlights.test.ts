@@ -88,6 +88,13 @@ const scrolls = (page: Page) =>
     };
   });
 
+function tomorrowIn(timeZone: string): string {
+  const today = new Intl.DateTimeFormat("en-CA", { timeZone }).format(new Date());
+  const next = new Date(`${today}T12:00:00Z`);
+  next.setUTCDate(next.getUTCDate() + 1);
+  return next.toISOString().slice(0, 10);
+}
+
 const LONG =
   "Call @anna about the quarterly planning review with @finance-team and bring the printed " +
   "slides @slides before the long lunch break @lunch then write up the notes for @everyone";
@@ -100,8 +107,9 @@ describe("title highlights in Chromium", () => {
     expect(await page.getAttribute(".composer-title-highlights", "aria-hidden")).toBe("true");
 
     await page.fill(".composer-title", "Call @anna tomorrow");
-    expect(await marks(page)).toContain("@anna");
-    expect(await page.evaluate(markMisfits)).toEqual({ checked: 2, misfits: [] });
+    expect(await marks(page)).toEqual(["@anna", "tomorrow"]);
+    expect(await page.evaluate(markMisfits)).toEqual({ checked: 4, misfits: [] });
+    await page.screenshot({ path: join(SHOTS, "title-marked.png"), clip: { x: 0, y: 48, width: 480, height: 60 } });
     expect((await scrolls(page)).height).toBe(26);
 
     await page.fill(".composer-title", "Call @anna about the quarterly planning review with @finance-team");
@@ -132,6 +140,21 @@ describe("title highlights in Chromium", () => {
     expect(s.width).toBeLessThan(400);
     expect((await page.evaluate(markMisfits)).misfits).toEqual([]);
     expect(errors).toEqual([]);
+    await page.context().close();
+  });
+
+  it("marks recognised words but not words led by #, and submits them", async () => {
+    const page = await open({ account: ACCOUNT });
+    await page.waitForSelector(".desktop-save:disabled");
+    await page.fill(".composer-title", "Plan #work tomorrow");
+    expect(await marks(page)).toEqual(["tomorrow"]);
+    await page.press(".composer-title", "Enter");
+    await expect.poll(() => named(page, "enqueue_capture")).toHaveLength(1);
+    const [sent] = await named(page, "enqueue_capture");
+    const task = sent!.args.task as Record<string, unknown>;
+    expect(task).toMatchObject({ title: "Plan #work" });
+    expect(task.day).toBe(tomorrowIn(ACCOUNT.timezone));
+    expect(task).not.toHaveProperty("tags");
     await page.context().close();
   });
 
