@@ -6,7 +6,9 @@ import { isLocaleCode } from "../i18n/locales";
 import { EDGE, IS_MAC } from "../platform";
 import { buildCaptureTask, singleLineTitle, type Draft } from "../task/draft";
 import type { CaptureTask } from "../task/schema";
-import type { Account, ShortcutState } from "./account";
+import { offeredLists, type Account, type ShortcutState } from "./account";
+import { applyChange } from "./bar/changes";
+import { PropertyBar } from "./bar/PropertyBar";
 import { CloseIcon, ReturnIcon } from "./icons";
 import { keyAction } from "./keys";
 import { SettingsBack, SettingsButton } from "./settings/SettingsHeader";
@@ -31,9 +33,8 @@ export function CapturePage() {
   const [status, setStatus] = useState<TextKey | "">("");
   const [settingsView, setSettingsView] = useState(false);
   const [shortcutAvailable, setShortcutAvailable] = useState(true);
-  // Set by the property bar's popovers and menus.
-  const [popoverOpen] = useState(false);
-  const [menuOpen] = useState(false);
+  const [popoverOpen, setPopoverOpen] = useState(false);
+  const [menuOpen, setMenuOpen] = useState(false);
 
   const guard = useRef(new SubmitGuard());
   const card = useRef<HTMLDivElement>(null);
@@ -42,7 +43,7 @@ export function CapturePage() {
   const latest = useRef({ account, drafts, recognition });
   latest.current = { account, drafts, recognition };
 
-  const { draft } = drafts.slot;
+  const { draft, manual } = drafts.slot;
   const setDraft = (change: (d: Draft) => Draft) =>
     setDrafts((s) => ({ ...s, slot: { ...s.slot, draft: change(s.slot.draft) } }));
 
@@ -237,7 +238,18 @@ export function CapturePage() {
                 setDraft((d) => ({ ...d, notes }));
               }}
             />
-            {/* The property bar, with the list and tag pickers, goes here. */}
+            <PropertyBar
+              value={recognition.effective}
+              today={recognition.today}
+              durationChosen={manual.includes("duration")}
+              recognized={recognition.recognized}
+              lists={offeredLists(account)}
+              onChange={(change) => setDrafts((s) => ({ ...s, slot: applyChange(s.slot, change) }))}
+              onOpen={({ popover, menu }) => {
+                setPopoverOpen(popover);
+                setMenuOpen(menu);
+              }}
+            />
           </fieldset>
           <p class="desktop-capture-status" role="status">
             {statusText}

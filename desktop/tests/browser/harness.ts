@@ -43,14 +43,15 @@ export function useBrowser() {
 export interface OpenOptions {
   /** Makes the page believe it runs on macOS. */
   mac?: boolean;
+  viewport?: { width: number; height: number };
 }
 
 export async function open(
   setup: Record<string, unknown> | null,
   errors: string[] = [],
-  { mac = false }: OpenOptions = {},
+  { mac = false, viewport = { width: 480, height: 320 } }: OpenOptions = {},
 ): Promise<Page> {
-  const context = await browser.newContext({ viewport: { width: 480, height: 320 } });
+  const context = await browser.newContext({ viewport });
   const page = await context.newPage();
   page.on("pageerror", (e) => errors.push(e.message));
   page.on("console", (m) => m.type() === "error" && errors.push(m.text()));

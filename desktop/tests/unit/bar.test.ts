@@ -3,9 +3,10 @@ process.env.TZ = "Europe/Berlin";
 
 import { describe, expect, it } from "vitest";
 import english from "../../locales/en";
-import { durationFieldChange, repeatChange, timeChange } from "../../src/capture/bar/changes";
+import { applyChange, CLEAR_DATE, durationFieldChange, repeatChange, timeChange } from "../../src/capture/bar/changes";
 import { chipLayout, chipView, type BarContext, type BarValue } from "../../src/capture/bar/chips";
 import { listMark } from "../../src/capture/bar/lists";
+import { creatable, tagOptions, toggleTag } from "../../src/capture/bar/tagChoices";
 import { dateText, durationText, reminderText } from "../../src/capture/bar/texts";
 import { activeOption, parseTypedTime, TIME_OPTIONS } from "../../src/capture/bar/timeText";
 import { translate } from "../../src/i18n/translate";
@@ -146,5 +147,35 @@ describe("list marks", () => {
     expect(listMark({ name: "b", color: "teal" }, 1)).toEqual({ color: "#0f9c8b" });
     expect(listMark({ name: "c" }, 1)).toEqual({ color: "#e8661c" });
     expect(listMark({ name: "d" }, 9)).toEqual({ color: "#e8661c" });
+  });
+});
+
+describe("merging a change into the draft", () => {
+  it("adds day, time and duration to the manual set once, and nothing for other fields", () => {
+    const slot = { draft: draftDefaults(), manual: ["day" as const], draftId: "x" };
+    const timed = applyChange(slot, timeChange("09:00", null, "2026-03-28"));
+    expect(timed.manual).toEqual(["day", "time"]);
+    expect(timed.draft).toMatchObject({ day: "2026-03-28", time: "09:00" });
+    expect(applyChange(timed, CLEAR_DATE).manual).toEqual(["day", "time"]);
+    expect(applyChange(slot, { priority: "low", list: null }).manual).toBe(slot.manual);
+    expect(applyChange(slot, { duration: 45 }).manual).toEqual(["day", "duration"]);
+  });
+});
+
+describe("tag picker choices", () => {
+  const twenty = Array.from({ length: 20 }, (_, i) => `t${i}`);
+  it("offers the draft's distinct tags containing the search, and a create button for a new name", () => {
+    expect(tagOptions(["Home", "work", "HOME", "Homework"], "")).toEqual(["Home", "work", "Homework"]);
+    expect(tagOptions(["Home", "work", "Homework"], " WORK ")).toEqual(["work", "Homework"]);
+    expect(creatable("  Garden ", [])).toBe("Garden");
+    expect(creatable("home", ["Home"])).toBeNull();
+    expect(creatable("   ", [])).toBeNull();
+    expect(creatable("a".repeat(81), [])).toBeNull();
+  });
+
+  it("removes a tag in every spelling, adds by the merge rule, and stops at 20", () => {
+    expect(toggleTag(["Home", "work"], "HOME")).toEqual(["work"]);
+    expect(toggleTag(["Home"], "Garden")).toEqual(["Home", "Garden"]);
+    expect(toggleTag(twenty, "extra")).toEqual(twenty);
   });
 });

@@ -1,5 +1,5 @@
 // The partial records the popovers send; the page merges them into the draft.
-import type { Draft } from "../../task/draft";
+import type { Draft, ManualField } from "../../task/draft";
 import { addDays } from "../../task/dates";
 
 export type Change = Partial<Draft>;
@@ -40,3 +40,15 @@ export function durationFieldChange(text: string): Change {
 export const DURATION_CHOICES = [15, 30, 45, 60, 90, 120] as const;
 export const REMINDER_CHOICES = [null, 0, 5, 15, 30, 60] as const;
 export const REPEAT_CHOICES = [null, "daily", "weekly"] as const;
+
+const MANUAL_FIELDS: readonly ManualField[] = ["day", "time", "duration"];
+
+/** The slot with a change merged into its draft; a day, time or duration set joins the manual set. */
+export function applyChange<S extends { draft: Draft; manual: ManualField[] }>(slot: S, change: Change): S {
+  const added = MANUAL_FIELDS.filter((f) => f in change && !slot.manual.includes(f));
+  return {
+    ...slot,
+    draft: { ...slot.draft, ...change },
+    manual: added.length ? [...slot.manual, ...added] : slot.manual,
+  };
+}

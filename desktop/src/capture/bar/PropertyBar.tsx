@@ -1,0 +1,175 @@
+import "./bar.css";
+import { createRef, Fragment, type ComponentChildren, type JSX, type RefObject } from "preact";
+import { useLayoutEffect, useRef, useState } from "preact/hooks";
+import { useLocale } from "../../i18n/LocaleProvider";
+import type { OfferedList } from "../account";
+import type { Change } from "./changes";
+import { Chip } from "./Chip";
+import { DurationChoices, PriorityChoices, ReminderChoices, RepeatChoices, type ContentProps } from "./choices";
+import { CHIP_FIELD, chipLayout, chipView, type BarValue, type RecognizableField, type Recognized } from "./chips";
+import { DayChoices, DeadlineChoices } from "./dates";
+import { BellIcon, CalendarClockIcon, CalendarIcon, ClockIcon, EllipsisIcon, PriorityIcon, RepeatIcon, TimerIcon } from "./icons";
+import { ListPicker } from "./ListPicker";
+import { Popover } from "./Popover";
+import { TagPicker } from "./TagPicker";
+import { tooltipLabel, type ChipKey } from "./texts";
+import { TimeChooser } from "./TimeChooser";
+
+export interface PropertyBarProps {
+  /** The effective draft. */
+  value: BarValue;
+  today: string;
+  durationChosen: boolean;
+  recognized?: Recognized;
+  lists: readonly OfferedList[];
+  /** A partial record for the page to merge into the draft. */
+  onChange: (change: Change) => void;
+  /** Whether a chip's popover, or the list menu or tag picker, is open. */
+  onOpen: (open: { popover: boolean; menu: boolean }) => void;
+  /** Put first in the date, time and duration popovers while that field is recognised. */
+  recognitionSlot?: (field: RecognizableField) => ComponentChildren;
+}
+
+type Open = ChipKey | "list" | "tags" | null;
+
+const ICONS: Record<Exclude<ChipKey, "priority">, () => JSX.Element> = {
+  date: CalendarIcon,
+  time: ClockIcon,
+  duration: TimerIcon,
+  deadline: CalendarClockIcon,
+  repeat: RepeatIcon,
+  reminder: BellIcon,
+};
+
+const CONTENT: Record<Exclude<ChipKey, "time">, (p: ContentProps) => JSX.Element> = {
+  date: DayChoices,
+  duration: DurationChoices,
+  priority: PriorityChoices,
+  deadline: DeadlineChoices,
+  repeat: RepeatChoices,
+  reminder: ReminderChoices,
+};
+
+const NO_RECOGNITION: Recognized = {};
+
+export function PropertyBar(props: PropertyBarProps) {
+  const { t, locale } = useLocale();
+  const [open, setOpen] = useState<Open>(null);
+  // Stays pressed while the form is shown; the form is built anew after the settings view.
+  const [more, setMore] = useState(false);
+  const anchors = useRef(new Map<Exclude<Open, null>, RefObject<HTMLButtonElement>>());
+  const anchor = (key: Exclude<Open, null>) => {
+    let ref = anchors.current.get(key);
+    if (!ref) anchors.current.set(key, (ref = createRef<HTMLButtonElement>()));
+    return ref;
+  };
+  const focusNext = useRef<Open>(null);
+  const timeInput = useRef<HTMLInputElement>(null);
+  const { value, today } = props;
+  const ctx = { today, locale, durationChosen: props.durationChosen, recognized: props.recognized ?? NO_RECOGNITION };
+
+  const onOpen = useRef(props.onOpen);
+  onOpen.current = props.onOpen;
+  // Layout effects, so that the focus has moved before the next key arrives.
+  useLayoutEffect(() => {
+    onOpen.current({ popover: open !== null && open !== "list" && open !== "tags", menu: open === "list" || open === "tags" });
+    const target = focusNext.current;
+    focusNext.current = null;
+    if (target) anchors.current.get(target)?.current?.focus();
+  }, [open]);
+
+  // The More button goes away; the focus moves to the first chip it brought.
+  useLayoutEffect(() => {
+    if (more) anchors.current.get("deadline")?.current?.focus();
+  }, [more]);
+
+  const close = (refocus: boolean) => {
+    if (refocus) focusNext.current = open;
+    setOpen(null);
+  };
+  const toggle = (key: Exclude<Open, null>) => setOpen((now) => (now === key ? null : key));
+
+  const content = (key: ChipKey) => {
+    const p: ContentProps = {
+      value,
+      today,
+      send: props.onChange,
+      close: () => close(true),
+      choose: (change) => {
+        props.onChange(change);
+        close(true);
+      },
+    };
+    const field = CHIP_FIELD[key];
+    const Content = key === "time" ? null : CONTENT[key];
+    return (
+      <Popover
+        anchor={anchor(key)}
+        class={`property-popover property-popover-${key}`}
+        label={t(tooltipLabel(key))}
+        initialFocus={key === "time" ? timeInput : undefined}
+        onClose={close}
+      >
+        {field && ctx.recognized[field] !== undefined && props.recognitionSlot?.(field)}
+        {Content ? <Content {...p} /> : <TimeChooser {...p} input={timeInput} />}
+      </Popover>
+    );
+  };
+
+  const chip = (key: ChipKey) => {
+    const view = chipView(key, value, ctx, open === key, t);
+    const Icon = key === "priority" ? null : ICONS[key];
+    return (
+      <Fragment key={key}>
+        <Chip
+          classes={view.classes}
+          label={view.label}
+          tooltip={view.tooltip}
+          icon={Icon ? <Icon /> : <PriorityIcon priority={value.priority} />}
+          text={view.shown}
+          filled={view.filled}
+          open={open === key}
+          buttonRef={anchor(key)}
+          onPress={() => toggle(key)}
+        />
+        {open === key && content(key)}
+      </Fragment>
+    );
+  };
+
+  const layout = chipLayout(value, more);
+  return (
+    <div class="task-properties task-properties-composer" onClick={(e) => e.stopPropagation()}>
+      {layout.leading.map(chip)}
+      <ListPicker
+        list={value.list}
+        lists={props.lists}
+        open={open === "list"}
+        buttonRef={anchor("list")}
+        onToggle={() => toggle("list")}
+        onClose={close}
+        onList={(list) => props.onChange({ list })}
+      />
+      <TagPicker
+        tags={value.tags ?? []}
+        open={open === "tags"}
+        buttonRef={anchor("tags")}
+        onToggle={() => toggle("tags")}
+        onClose={close}
+        onTags={(tags) => props.onChange({ tags })}
+      />
+      {layout.trailing.map(chip)}
+      {layout.more && (
+        <button
+          type="button"
+          class="property-trigger property-composer property-more"
+          aria-expanded="false"
+          onClick={() => setMore(true)}
+        >
+          <EllipsisIcon />
+          <span class="property-name">{t("property.more")}</span>
+        </button>
+      )}
+    </div>
+  );
+}

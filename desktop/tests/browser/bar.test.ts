@@ -1,0 +1,233 @@
+import { join } from "node:path";
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import { ACCOUNT, named, open, SHOTS, useBrowser } from "./harness";
+
+useBrowser();
+
+const TALL = { viewport: { width: 480, height: 560 } };
+const chip = (key: string) => `.task-properties .property-${key}`;
+const text = (page: Page, selector: string) => page.textContent(selector).then((s) => s?.trim());
+const focusedClass = (page: Page) => page.evaluate(() => document.activeElement?.className ?? "");
+const sentTask = async (page: Page) => {
+  await expect.poll(() => named(page, "enqueue_capture")).toHaveLength(1);
+  return ((await named(page, "enqueue_capture"))[0]!.args as { task: Record<string, unknown> }).task;
+};
+const todayIn = (zone: string, plus = 0) => {
+  const at = new Date(Date.now() + plus * 86_400_000);
+  return new Intl.DateTimeFormat("en-CA", { timeZone: zone, year: "numeric", month: "2-digit", day: "2-digit" }).format(at);
+};
+
+describe("property bar by mouse", () => {
+  it("shows the chips of a new draft, then Tomorrow adds the time chip; clearing the date clears time, repeat and reminder", async () => {
+    const errors: string[] = [];
+    const page = await open({ account: ACCOUNT }, errors, TALL);
+    await page.waitForSelector(".task-properties");
+    const shown = await page.$$eval(".task-properties > button", (bs) => bs.map((b) => b.className.split(" ")[2]));
+    expect(shown).toEqual(["property-date", "property-duration", "property-priority", "property-list", "property-tags", "property-more"]);
+    expect(await text(page, chip("duration"))).toBe("Duration");
+
+    await page.click(chip("date"));
+    await page.click(".property-popover-date >> text=Tomorrow");
+    expect(await page.$(".property-popover")).toBeNull();
+    expect(await text(page, chip("date"))).toBe("Tomorrow");
+    expect(await page.getAttribute(chip("date"), "class")).toContain("is-filled");
+
+    await page.click(chip("time"));
+    await page.click(".time-picker-option >> text=09:30");
+    await page.click(chip("more"));
+    await page.click(chip("repeat"));
+    await page.click(".property-popover-repeat >> text=Every week");
+    await page.click(chip("reminder"));
+    await page.click(".property-popover-reminder >> text=15 min before");
+    expect(await text(page, chip("reminder"))).toBe("15 min before");
+    expect(await text(page, chip("date"))).toBe("Tomorrow");
+    await page.screenshot({ path: join(SHOTS, "bar-filled.png") });
+
+    await page.click(chip("date"));
+    await page.click(".property-popover-date >> text=Clear date");
+    expect(await page.$(chip("time"))).toBeNull();
+    expect(await page.$(chip("repeat"))).toBeNull();
+    await page.fill(".composer-title", "Plan");
+    await page.click(".desktop-save");
+    expect(await sentTask(page)).toMatchObject({ day: null, time: "", repeat: null, reminderMinutes: null });
+    expect(errors).toEqual([]);
+    await page.context().close();
+  });
+
+  it("sends 30 for an empty or zero custom duration and refuses 500 at submit", async () => {
+    const page = await open({ account: ACCOUNT }, [], TALL);
+    await page.fill(".composer-title", "Long one");
+    await page.click(chip("duration"));
+    await page.fill(".property-duration-input", "0");
+    expect(await page.$(".property-popover-duration")).not.toBeNull();
+    expect(await text(page, chip("duration"))).toBe("30 min");
+    await page.fill(".property-duration-input", "500");
+    expect(await text(page, chip("duration"))).toBe("8 h 20 min");
+    await page.keyboard.press("Escape");
+    await page.click(".desktop-save");
+    await expect.poll(() => text(page, ".desktop-capture-status")).toContain("Could not apply this change.");
+    expect(await named(page, "enqueue_capture")).toEqual([]);
+
+    await page.click(chip("duration"));
+    await page.fill(".property-duration-input", "");
+    await page.click(".property-popover-duration >> text=45 min");
+    await page.click(".desktop-save");
+    expect(await sentTask(page)).toMatchObject({ duration: 45, unestimated: false });
+    await page.context().close();
+  });
+
+  it("marks an overdue deadline and offers lists with their marks", async () => {
+    const lists = [
+      { name: "Home", color: "green" },
+      { name: "Old", archived: true },
+      { name: "Work" },
+      { name: "Trips", emoji: "✈️" },
+    ];
+    const page = await open({ account: { ...ACCOUNT, lists } }, [], TALL);
+    await page.click(chip("more"));
+    await page.click(chip("deadline"));
+    await page.fill(".property-popover-deadline .property-date-input", "2020-01-31");
+    await page.keyboard.press("Enter");
+    expect(await page.getAttribute(chip("deadline"), "class")).toContain("deadline-overdue");
+    expect(await text(page, chip("deadline"))).toBe("Jan 31");
+
+    await page.click(chip("list"));
+    const items = await page.$$eval(".property-popover-list [role=menuitemradio]", (els) =>
+      els.map((el) => [el.textContent, (el.querySelector(".list-dot") as HTMLElement | null)?.style.background ?? el.querySelector(".list-emoji")?.textContent]),
+    );
+    expect(items).toEqual([["Inbox", undefined], ["Home", "rgb(47, 158, 104)"], ["Work", "rgb(232, 102, 28)"], ["✈️Trips", "✈️"]]);
+    await page.click(".property-popover-list >> text=Work");
+    expect(await page.getAttribute(chip("list"), "aria-label")).toBe("Add to Work");
+    await page.fill(".composer-title", "Report");
+    await page.click(".desktop-save");
+    expect(await sentTask(page)).toMatchObject({ list: "Work", deadline: "2020-01-31" });
+    await page.context().close();
+  });
+});
+
+describe("property bar by keyboard", () => {
+  it("chooses a priority and a time, reads 2pm, refuses 25, and returns the focus to the chip", async () => {
+    const page = await open({ account: ACCOUNT }, [], TALL);
+    await page.fill(".composer-title", "Call Bo");
+    await page.focus(".composer-description");
+    await page.keyboard.press("Tab");
+    expect(await focusedClass(page)).toContain("property-date");
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("Tab"); // Today -> Tomorrow
+    await page.keyboard.press("Enter");
+    expect(await focusedClass(page)).toContain("property-date");
+    await page.keyboard.press("Tab");
+    expect(await focusedClass(page)).toContain("property-time");
+    await page.keyboard.press("Enter");
+    expect(await focusedClass(page)).toBe("time-picker-input");
+    await page.keyboard.type("25");
+    await page.keyboard.press("Enter");
+    expect(await text(page, ".property-popover-time [role=alert]")).toBe("That isn’t a time. Try 9, 14:30 or 2pm.");
+    expect(await page.getAttribute(".time-picker-input", "aria-invalid")).toBe("true");
+    await page.keyboard.press("Backspace");
+    expect(await page.$(".property-popover-time [role=alert]")).toBeNull();
+    await page.fill(".time-picker-input", "2pm");
+    await page.keyboard.press("Enter");
+    expect(await page.$(".property-popover")).toBeNull();
+    expect(await text(page, chip("time"))).toBe("14:00");
+    expect(await focusedClass(page)).toContain("property-time");
+
+    // In the list the arrows, Home and End move the one Tab stop; Enter chooses.
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("ArrowDown");
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe("14:00");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowUp");
+    expect(await page.$$eval(".time-picker-option[tabindex='0']", (els) => els.map((e) => e.textContent))).toEqual(["14:15"]);
+    await page.keyboard.press("End");
+    await page.keyboard.press("ArrowDown");
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe("23:45");
+    await page.keyboard.press("Home");
+    await page.keyboard.press(" ");
+    expect(await text(page, chip("time"))).toBe("00:00");
+
+    await page.keyboard.press("Tab"); // duration
+    await page.keyboard.press("Tab"); // priority
+    await page.keyboard.press("Enter");
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe("No priority");
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Enter"); // High
+    expect(await page.getAttribute(chip("priority"), "class")).toContain("priority-high");
+    expect(await focusedClass(page)).toContain("property-priority");
+
+    await page.focus(".composer-title");
+    await page.keyboard.press("Enter");
+    expect(await sentTask(page)).toMatchObject({ priority: "high", day: todayIn("Europe/Berlin", 1), time: "00:00" });
+    await page.context().close();
+  });
+
+  it("keeps the window while a popover is open on Escape, grows it to 560 and shrinks it back", async () => {
+    const page = await open({ account: ACCOUNT });
+    await expect.poll(() => named(page, "plugin:window|set_size")).not.toHaveLength(0);
+    const card = await page.evaluate(() => Math.ceil(document.querySelector(".desktop-capture")!.getBoundingClientRect().height));
+    await page.click(chip("priority"));
+    await expect.poll(async () => (await named(page, "plugin:window|set_size")).at(-1)?.args).toEqual({ width: 480, height: 560 });
+    await page.keyboard.press("Escape");
+    expect(await page.$(".property-popover")).toBeNull();
+    expect(await focusedClass(page)).toContain("property-priority");
+    await expect.poll(async () => (await named(page, "plugin:window|set_size")).at(-1)?.args).toEqual({ width: 480, height: card });
+    await page.click(chip("list"));
+    await expect.poll(async () => (await named(page, "plugin:window|set_size")).at(-1)?.args).toEqual({ width: 480, height: 560 });
+    await page.keyboard.press("Escape");
+    expect(await named(page, "hide_capture")).toEqual([]);
+    await page.keyboard.press("Escape");
+    await expect.poll(() => named(page, "hide_capture")).toHaveLength(1);
+    await page.context().close();
+  });
+
+  it("shows a tooltip after the pointer rests, never over an open popover", async () => {
+    const page = await open({ account: ACCOUNT }, [], TALL);
+    await page.hover(chip("duration"));
+    await page.waitForTimeout(150);
+    expect(await page.$(".property-tooltip")).toBeNull();
+    await page.waitForSelector(".property-tooltip", { timeout: 1000 });
+    expect(await text(page, ".property-tooltip")).toBe("Time to set aside · 30 min");
+    await page.click(chip("duration"));
+    await page.waitForTimeout(600);
+    expect(await page.$(".property-tooltip")).toBeNull();
+    await page.context().close();
+  });
+});
+
+describe("tag picker", () => {
+  it("adds a tag with Enter without sending the capture, and refuses a 21st", async () => {
+    const page = await open({ account: ACCOUNT }, [], TALL);
+    await page.fill(".composer-title", "Tagged");
+    await page.click(chip("tags"));
+    expect(await focusedClass(page)).toBe("");
+    expect(await page.evaluate(() => document.activeElement?.getAttribute("aria-label"))).toBe("Find or create a tag");
+    await page.keyboard.type("  Home ");
+    expect(await text(page, ".tag-picker-create")).toBe("Create tag “Home”");
+    await page.keyboard.press("Enter");
+    expect(await page.inputValue(".tag-picker-search input")).toBe("");
+    await page.keyboard.type("HOME");
+    expect(await page.$(".tag-picker-create")).toBeNull();
+    expect(await page.$$eval(".tag-picker .tag-picker-name", (els) => els.map((e) => e.textContent))).toEqual(["Home"]);
+    await page.keyboard.press("Enter"); // presses the first option: removes it
+    expect(await text(page, chip("tags"))).toBe("Tags");
+    await page.fill(".tag-picker-search input", "");
+    for (let i = 1; i <= 20; i++) {
+      await page.keyboard.type(`t${i}`);
+      await page.keyboard.press("Enter");
+    }
+    await page.keyboard.type("one-more");
+    expect(await page.isDisabled(".tag-picker-create")).toBe(true);
+    await page.keyboard.press("Enter");
+    expect(await page.getAttribute(chip("tags"), "aria-label")).toMatch(/^Tags: t1, t2, .*, t20$/);
+    expect(await named(page, "enqueue_capture")).toEqual([]);
+    await page.screenshot({ path: join(SHOTS, "bar-tags.png") });
+    await page.keyboard.press("Escape");
+    await page.click(".desktop-save");
+    const task = await sentTask(page);
+    expect((task.tags as string[]).length).toBe(20);
+    await page.context().close();
+  });
+});
