@@ -1,5 +1,5 @@
 // Runs a word table's cases with the table as the page's own table and as one of the others.
-import { describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 import { recognize_title_fields } from "../../../../src/recognition";
 
 /** Wednesday 16 December 2026, 12:00 local time. */
@@ -21,7 +21,16 @@ export function reading(title: string, locale: string): Reading {
   return out;
 }
 
+/** Room for the first use of a rule set, which compiles every pattern, on a busy machine. */
+const WARM_UP_MS = 60_000;
+
 export function tableCases(own: string, other: string, cases: readonly TableCase[]): void {
+  beforeAll(() => {
+    for (const [title] of cases) {
+      recognize_title_fields(title, own, REFERENCE);
+      recognize_title_fields(title, other, REFERENCE);
+    }
+  }, WARM_UP_MS);
   describe(`the ${own} table on its own page`, () => {
     it.each(cases.map(([title, yields]) => [title, yields] as const))("%s", (title, yields) => {
       expect(reading(title, own)).toEqual(yields);
