@@ -11,6 +11,13 @@ export type Reading = Partial<Record<"day" | "time" | "duration", string>>;
 /** A title, what it yields on the table's own page, and what on the other page. */
 export type TableCase = [title: string, own: Reading, other: Reading];
 
+/** A table's cases, read on its own page and on another one. */
+export interface TableCases {
+  own: string;
+  other: string;
+  cases: readonly TableCase[];
+}
+
 export function reading(title: string, locale: string): Reading {
   const out: Reading = {};
   for (const span of recognize_title_fields(title, locale, REFERENCE)) {
@@ -24,21 +31,23 @@ export function reading(title: string, locale: string): Reading {
 /** Room for the first use of a rule set, which compiles every pattern, on a busy machine. */
 const WARM_UP_MS = 60_000;
 
-export function tableCases(own: string, other: string, cases: readonly TableCase[]): void {
-  beforeAll(() => {
-    for (const [title] of cases) {
-      recognize_title_fields(title, own, REFERENCE);
-      recognize_title_fields(title, other, REFERENCE);
-    }
-  }, WARM_UP_MS);
-  describe(`the ${own} table on its own page`, () => {
-    it.each(cases.map(([title, yields]) => [title, yields] as const))("%s", (title, yields) => {
-      expect(reading(title, own)).toEqual(yields);
+export function tableCases({ own, other, cases }: TableCases): void {
+  describe(`the ${own} table`, () => {
+    beforeAll(() => {
+      for (const [title] of cases) {
+        recognize_title_fields(title, own, REFERENCE);
+        recognize_title_fields(title, other, REFERENCE);
+      }
+    }, WARM_UP_MS);
+    describe("on its own page", () => {
+      it.each(cases.map(([title, yields]) => [title, yields] as const))("%s", (title, yields) => {
+        expect(reading(title, own)).toEqual(yields);
+      });
     });
-  });
-  describe(`the ${own} table on the ${other} page`, () => {
-    it.each(cases.map(([title, , yields]) => [title, yields] as const))("%s", (title, yields) => {
-      expect(reading(title, other)).toEqual(yields);
+    describe(`on the ${other} page`, () => {
+      it.each(cases.map(([title, , yields]) => [title, yields] as const))("%s", (title, yields) => {
+        expect(reading(title, other)).toEqual(yields);
+      });
     });
   });
 }
