@@ -183,6 +183,32 @@ describe("property bar by keyboard", () => {
     await page.context().close();
   });
 
+  it("on macOS keeps 48 pixels around the card, and at least 560 while a popover is open", async () => {
+    const page = await open({ account: ACCOUNT }, [], { mac: true });
+    await expect.poll(() => named(page, "plugin:window|set_size")).not.toHaveLength(0);
+    const card = await page.evaluate(() => Math.ceil(document.querySelector(".desktop-capture")!.getBoundingClientRect().height));
+    expect((await named(page, "plugin:window|set_size")).at(-1)?.args).toEqual({ width: 528, height: card + 48 });
+    await page.click(chip("date"));
+    await expect.poll(async () => (await named(page, "plugin:window|set_size")).at(-1)?.args).toEqual({ width: 528, height: Math.max(560, card + 48) });
+    await page.click(".property-popover-date >> text=Today");
+    await expect.poll(async () => (await named(page, "plugin:window|set_size")).at(-1)?.args).toEqual({ width: 528, height: card + 48 });
+    await page.context().close();
+  });
+
+  it("keeps More pressed until the form comes back from the settings view", async () => {
+    const page = await open({ account: ACCOUNT }, [], TALL);
+    await page.click(chip("more"));
+    expect(await page.$(chip("more"))).toBeNull();
+    expect(await focusedClass(page)).toContain("property-deadline");
+    await page.fill(".composer-title", "still here");
+    await page.click(".desktop-capture-settings");
+    await page.keyboard.press("Escape");
+    await page.waitForSelector(chip("more"));
+    expect(await page.$(chip("deadline"))).toBeNull();
+    expect(await page.inputValue(".composer-title")).toBe("still here");
+    await page.context().close();
+  });
+
   it("shows a tooltip after the pointer rests, never over an open popover", async () => {
     const page = await open({ account: ACCOUNT }, [], TALL);
     await page.hover(chip("duration"));

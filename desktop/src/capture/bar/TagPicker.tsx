@@ -41,7 +41,7 @@ function TagSearch({ tags, onTags, field }: SearchProps) {
   return (
     <>
       <Heading text={t("org.tags")} hidden />
-      <div class="tag-picker-search">
+      <div class="tag-picker-search" role="search">
         <TagIcon />
         <input
           ref={field}

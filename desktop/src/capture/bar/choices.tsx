@@ -45,7 +45,7 @@ export function DurationChoices({ value, choose, send, close }: ContentProps) {
     <>
       <Heading text={t("property.setAside")} />
       {DURATION_CHOICES.map((d) => (
-        <Option key={d} pressed={value.duration === d} onPress={() => choose({ duration: d })}>
+        <Option key={d} onPress={() => choose({ duration: d })}>
           <span>{durationText(d, t)}</span>
         </Option>
       ))}
