@@ -27,6 +27,16 @@ export default defineConfig({
     // The shell's policy allows no inline script, so no preload polyfill is injected.
     modulePreload: { polyfill: false },
     target: "es2022",
+    rollupOptions: {
+      // The recogniser is also an entry of its own, so the browser tests and the benchmark run
+      // the very module the page ships.
+      input: { index: "index.html", recognition: "src/recognition/index.ts" },
+      preserveEntrySignatures: "exports-only",
+      output: {
+        entryFileNames: (chunk) =>
+          chunk.name === "recognition" ? "assets/recognizer-[hash].js" : "assets/[name]-[hash].js",
+      },
+    },
   },
   test: {
     include: ["tests/unit/**/*.test.ts"],

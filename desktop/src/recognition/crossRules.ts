@@ -38,7 +38,7 @@ export function crossTableRules(listed: readonly ListedTable[], ownGuard: GuardP
     rules.push({
       stage: 10,
       field: "day",
-      pattern: framed(relativeAlt, ownGuard),
+      ...framed(relativeAlt, ownGuard),
       resolve: (m, ctx) => {
         const offset = offsets.get(relativeKey(m[0]));
         return offset === undefined ? undefined : ctx.addDays(offset);
@@ -49,7 +49,7 @@ export function crossTableRules(listed: readonly ListedTable[], ownGuard: GuardP
   rules.push({
     stage: 14,
     field: "day",
-    pattern: framed("\\d{4}-\\d{2}-\\d{2}", NO_GUARD),
+    ...framed("\\d{4}-\\d{2}-\\d{2}", NO_GUARD),
     resolve: (m) => {
       const [y, mo, d] = m[0].split("-").map(Number) as [number, number, number];
       return localDateText(noonOn(y, mo - 1, d)) === m[0] ? m[0] : undefined;
@@ -61,7 +61,7 @@ export function crossTableRules(listed: readonly ListedTable[], ownGuard: GuardP
   rules.push({
     stage: 8,
     field: "time",
-    pattern: framed(`(?<h>\\d{1,2}):(?<m>\\d{2})(?:\\s*(?<s>${suffix}))?(?![.:]\\d)`, ownGuard),
+    ...framed(`(?<h>\\d{1,2}):(?<m>\\d{2})(?:\\s*(?<s>${suffix}))?(?![.:]\\d)`, ownGuard),
     resolve: (m) => clockReading(Number(m.groups?.h), Number(m.groups?.m), m.groups?.s),
     ja: false,
   });

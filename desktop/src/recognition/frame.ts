@@ -4,15 +4,13 @@ import type { RecognitionRuleSet } from "./types";
 import { activeWords, alternation, slot, WORD_END, WORD_START, type WordFilter } from "./words";
 
 export interface GuardParts {
-  /** Inline lookbehind for a pattern, or "". */
-  before: string;
   /** Inline lookaheads for a pattern, or "". */
   after: string;
   /** The same conditions as sticky tests at a match's start and end. */
   test: RecognitionRuleSet["guard"];
 }
 
-const NONE: GuardParts = { before: "", after: "", test: {} };
+const NONE: GuardParts = { after: "", test: {} };
 
 export function tableGuard(table: RecognitionTable, filter: WordFilter): GuardParts {
   const before = slot(table.guard?.before, filter);
@@ -32,7 +30,6 @@ export function tableGuard(table: RecognitionTable, filter: WordFilter): GuardPa
     ...(after ? [`\\s+${after}${WORD_END}`] : []),
   ];
   return {
-    before: preceded ? `(?<!${preceded})` : "",
     after: followed.map((f) => `(?!${f})`).join(""),
     test: {
       before: preceded ? new RegExp(`(?<=${preceded})`, "iuy") : undefined,
@@ -43,7 +40,31 @@ export function tableGuard(table: RecognitionTable, filter: WordFilter): GuardPa
 
 export const NO_GUARD = NONE;
 
-/** Not after a letter, number, "_", "#" or "@"; not before a letter, number or "_". */
-export function framed(body: string, guard: GuardParts = NONE): RegExp {
-  return new RegExp(`(?<![\\p{L}\\p{N}_#@])${guard.before}(?:${body})${guard.after}${WORD_END}`, "giu");
+const FRAME_CHAR = /[\p{L}\p{N}_#@]/iu;
+
+/** The character before `index` is a letter, number, "_", "#" or "@". */
+function afterFrameChar(text: string, index: number): boolean {
+  if (index === 0) return false;
+  const low = text.charCodeAt(index - 1);
+  const pair = index >= 2 && low >= 0xdc00 && low <= 0xdfff && (text.charCodeAt(index - 2) & 0xfc00) === 0xd800;
+  return FRAME_CHAR.test(text.slice(pair ? index - 2 : index - 1, index));
+}
+
+export interface Framed {
+  pattern: RegExp;
+  /** The conditions on a match's start, tested apart: a lookbehind with a Unicode property
+   *  class in every one of some hundred patterns makes compiling them slow. */
+  startBlocked(text: string, index: number): boolean;
+}
+
+/** Not after a letter, number, "_", "#" or "@", nor after the guard's words; not before a
+ *  letter, number or "_". */
+export function framed(body: string, guard: GuardParts = NONE): Framed {
+  const before = guard.test.before;
+  return {
+    pattern: new RegExp(`(?:${body})${guard.after}${WORD_END}`, "giu"),
+    startBlocked: before
+      ? (text, index) => afterFrameChar(text, index) || ((before.lastIndex = index), before.test(text))
+      : afterFrameChar,
+  };
 }

@@ -79,6 +79,10 @@ export function recognize_title_fields(title: string, locale: string, reference:
     rule.pattern.lastIndex = 0;
     for (let m = rule.pattern.exec(snapshot); m; m = rule.pattern.exec(snapshot)) {
       const start = m.index;
+      if (rule.startBlocked?.(snapshot, start)) {
+        rule.pattern.lastIndex = start + 1;
+        continue;
+      }
       const end = start + m[0].length;
       if (end === start) rule.pattern.lastIndex++;
       const value = rule.resolve(m, context);

@@ -16,7 +16,7 @@ export function tableRule(
   return {
     stage,
     field,
-    pattern: framed(body, guarded ? p.guard : NO_GUARD),
+    ...framed(body, guarded ? p.guard : NO_GUARD),
     resolve: (match, context) => resolve(match.groups ?? {}, match, context),
     ja: false,
   };

@@ -33,6 +33,8 @@ export interface RecognitionRule {
   field: RecognizedField | null;
   /** Global; the table rules are also case-insensitive; all are Unicode-aware. */
   pattern: RegExp;
+  /** A start the pattern may not match at (tested apart from the pattern); absent: any. */
+  startBlocked?(text: string, index: number): boolean;
   resolve(match: RegExpExecArray, context: RecognitionContext): Resolved;
   ja: boolean;
 }
