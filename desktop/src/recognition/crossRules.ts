@@ -1,6 +1,6 @@
 // The three rules drawn from all tables of a page at once.
 import { clockReading, localDateText, noonOn } from "./calendar";
-import { framed, NO_GUARD, type GuardParts } from "./frame";
+import { framedRule, NO_GUARD, type GuardParts } from "./frame";
 import type { RecognitionTable, RelativeWords } from "./tables/types";
 import type { RecognitionRule } from "./types";
 import { activeWords, alternation, type WordFilter } from "./words";
@@ -35,35 +35,24 @@ export function crossTableRules(listed: readonly ListedTable[], ownGuard: GuardP
   const rules: RecognitionRule[] = [];
   const relativeAlt = alternation(relative);
   if (relativeAlt) {
-    rules.push({
-      stage: 10,
-      field: "day",
-      ...framed(relativeAlt, ownGuard),
-      resolve: (m, ctx) => {
+    rules.push(
+      framedRule(10, "day", relativeAlt, ownGuard, (m, ctx) => {
         const offset = offsets.get(relativeKey(m[0]));
         return offset === undefined ? undefined : ctx.addDays(offset);
-      },
-      ja: false,
-    });
+      }),
+    );
   }
-  rules.push({
-    stage: 14,
-    field: "day",
-    ...framed("\\d{4}-\\d{2}-\\d{2}", NO_GUARD),
-    resolve: (m) => {
+  rules.push(
+    framedRule(14, "day", "\\d{4}-\\d{2}-\\d{2}", NO_GUARD, (m) => {
       const [y, mo, d] = m[0].split("-").map(Number) as [number, number, number];
       return localDateText(noonOn(y, mo - 1, d)) === m[0] ? m[0] : undefined;
-    },
-    ja: false,
-  });
+    }),
+  );
   const marks = listed.flatMap(({ table, filter }) => activeWords(table.clock?.hourMark, filter));
   const suffix = alternation(["am", "pm", ...marks]);
-  rules.push({
-    stage: 8,
-    field: "time",
-    ...framed(`(?<h>\\d{1,2}):(?<m>\\d{2})(?:\\s*(?<s>${suffix}))?(?![.:]\\d)`, ownGuard),
-    resolve: (m) => clockReading(Number(m.groups?.h), Number(m.groups?.m), m.groups?.s),
-    ja: false,
-  });
+  const clock = `(?<h>\\d{1,2}):(?<m>\\d{2})(?:\\s*(?<s>${suffix}))?(?![.:]\\d)`;
+  rules.push(
+    framedRule(8, "time", clock, ownGuard, (m) => clockReading(Number(m.groups?.h), Number(m.groups?.m), m.groups?.s)),
+  );
   return rules;
 }

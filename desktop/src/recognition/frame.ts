@@ -1,6 +1,6 @@
 // The frame around every table pattern and the guard a table puts around its days and times.
 import type { RecognitionTable } from "./tables/types";
-import type { RecognitionRuleSet } from "./types";
+import type { RecognitionContext, RecognitionRule, RecognitionRuleSet, RecognizedField, Resolved } from "./types";
 import { activeWords, alternation, slot, WORD_END, WORD_START, type WordFilter } from "./words";
 
 export interface GuardParts {
@@ -51,9 +51,12 @@ function afterFrameChar(text: string, index: number): boolean {
 }
 
 export interface Framed {
-  pattern: RegExp;
-  /** The conditions on a match's start, tested apart: a lookbehind with a Unicode property
-   *  class in every one of some hundred patterns makes compiling them slow. */
+  /** Built on first use, then kept: most titles never need most patterns. */
+  readonly pattern: RegExp;
+  /** The body alone: where it finds nothing, neither does the pattern. */
+  prefilter: RegExp;
+  /** The conditions on a match's start, tested apart from the pattern: a lookbehind with a
+   *  Unicode property class in each of some hundred patterns makes compiling them slow. */
   startBlocked(text: string, index: number): boolean;
 }
 
@@ -61,10 +64,37 @@ export interface Framed {
  *  letter, number or "_". */
 export function framed(body: string, guard: GuardParts = NONE): Framed {
   const before = guard.test.before;
+  let pattern: RegExp | undefined;
   return {
-    pattern: new RegExp(`(?:${body})${guard.after}${WORD_END}`, "giu"),
+    get pattern() {
+      pattern ??= new RegExp(`(?:${body})${guard.after}${WORD_END}`, "giu");
+      return pattern;
+    },
+    prefilter: new RegExp(body, "iu"),
     startBlocked: before
       ? (text, index) => afterFrameChar(text, index) || ((before.lastIndex = index), before.test(text))
       : afterFrameChar,
+  };
+}
+
+/** A rule whose pattern is framed; the pattern is built when first read. */
+export function framedRule(
+  stage: number,
+  field: RecognizedField | null,
+  body: string,
+  guard: GuardParts,
+  resolve: (match: RegExpExecArray, context: RecognitionContext) => Resolved,
+): RecognitionRule {
+  const f = framed(body, guard);
+  return {
+    stage,
+    field,
+    get pattern() {
+      return f.pattern;
+    },
+    prefilter: f.prefilter,
+    startBlocked: f.startBlocked,
+    resolve,
+    ja: false,
   };
 }

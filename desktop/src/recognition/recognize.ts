@@ -71,10 +71,11 @@ export function recognize_title_fields(title: string, locale: string, reference:
   for (const rule of set.rules) {
     if (rule.ja && !japanese) continue;
     if (rule.field === null) {
-      working.blankAll(rule.pattern);
+      if (!rule.prefilter || rule.prefilter.test(working.text)) working.blankAll(rule.pattern);
       continue;
     }
     const snapshot = working.text;
+    if (rule.prefilter && !rule.prefilter.test(snapshot)) continue;
     const recorded: Array<[number, number]> = [];
     rule.pattern.lastIndex = 0;
     for (let m = rule.pattern.exec(snapshot); m; m = rule.pattern.exec(snapshot)) {

@@ -1,5 +1,5 @@
 // Small helpers shared by the rule builders.
-import { framed, NO_GUARD } from "./frame";
+import { framedRule, NO_GUARD } from "./frame";
 import type { PreparedTable } from "./prepared";
 import type { RecognitionContext, RecognitionRule, RecognizedField, Resolved } from "./types";
 
@@ -13,13 +13,9 @@ export function tableRule(
   body: string,
   resolve: (groups: Groups, match: RegExpExecArray, context: RecognitionContext) => Resolved,
 ): RecognitionRule {
-  return {
-    stage,
-    field,
-    ...framed(body, guarded ? p.guard : NO_GUARD),
-    resolve: (match, context) => resolve(match.groups ?? {}, match, context),
-    ja: false,
-  };
+  return framedRule(stage, field, body, guarded ? p.guard : NO_GUARD, (match, context) =>
+    resolve(match.groups ?? {}, match, context),
+  );
 }
 
 /** `(x\s+)?` when x exists, else "". */

@@ -32,7 +32,9 @@ export interface RecognitionRule {
   /** None for a masking rule, whose matches are blanked. */
   field: RecognizedField | null;
   /** Global; the table rules are also case-insensitive; all are Unicode-aware. */
-  pattern: RegExp;
+  readonly pattern: RegExp;
+  /** A cheaper pattern that finds something wherever `pattern` does; absent: none. */
+  prefilter?: RegExp;
   /** A start the pattern may not match at (tested apart from the pattern); absent: any. */
   startBlocked?(text: string, index: number): boolean;
   resolve(match: RegExpExecArray, context: RecognitionContext): Resolved;
