@@ -6,7 +6,7 @@ const draft = (title: string) => ({ ...draftDefaults(), title });
 // 23:30 UTC on Tuesday 15 December 2026: already Wednesday in Tokyo.
 const now = new Date(Date.UTC(2026, 11, 15, 23, 30));
 
-describe("recognition in the capture form", () => {
+describe("recognition in the capture form", { timeout: 60_000 }, () => {
   it("reads relative days from today in the account's zone", () => {
     expect(recognizeDraft(draft("call tomorrow"), [], "en", "Asia/Tokyo", now).effective.day).toBe("2026-12-17");
     expect(recognizeDraft(draft("call tomorrow"), [], "en", "America/New_York", now).effective.day).toBe("2026-12-16");

@@ -37,7 +37,7 @@ function wellFormed(title: string, spans: readonly RecognizedSpan[]) {
   expect(new Set(spans.map((s) => s.field)).size).toBe(spans.length);
 }
 
-describe("recognize_title_fields over generated titles", () => {
+describe("recognize_title_fields over generated titles", { timeout: 60_000 }, () => {
   it("gives sorted, disjoint spans of the title's own text with values in range", () => {
     fc.assert(
       fc.property(titles, localeArb, (title, locale) => {

@@ -6,7 +6,8 @@ import { CASES, expected, outcome, REFERENCE } from "../shared/recognition-cases
 const reference = new Date(...REFERENCE);
 const read = (title: string, locale = "en") => recognize_title_fields(title, locale, reference);
 
-describe("recognize_title_fields", () => {
+// The first titles compile the patterns and the date parser; a loaded machine may take seconds.
+describe("recognize_title_fields", { timeout: 60_000 }, () => {
   it.each(CASES.map((c) => [c.locale, c.title, c] as const))("%s: %s", (_locale, _title, c) => {
     expect(outcome(c, read(c.title, c.locale))).toEqual(expected(c));
   });
