@@ -5,15 +5,12 @@ import { useLocale } from "../../i18n/LocaleProvider";
 import type { OfferedList } from "../account";
 import type { Change } from "./changes";
 import { Chip } from "./Chip";
-import { DurationChoices, PriorityChoices, ReminderChoices, RepeatChoices, type ContentProps } from "./choices";
 import { CHIP_FIELD, chipLayout, chipView, type BarValue, type RecognizableField, type Recognized } from "./chips";
-import { DayChoices, DeadlineChoices } from "./dates";
 import { BellIcon, CalendarClockIcon, CalendarIcon, ClockIcon, EllipsisIcon, PriorityIcon, RepeatIcon, TimerIcon } from "./icons";
 import { ListPicker } from "./ListPicker";
-import { Popover } from "./Popover";
+import { ChipPopover } from "./ChipPopover";
 import { TagPicker } from "./TagPicker";
-import { tooltipLabel, type ChipKey } from "./texts";
-import { TimeChooser } from "./TimeChooser";
+import type { ChipKey } from "./texts";
 
 export interface PropertyBarProps {
   /** The effective draft. */
@@ -41,15 +38,6 @@ const ICONS: Record<Exclude<ChipKey, "priority">, () => JSX.Element> = {
   reminder: BellIcon,
 };
 
-const CONTENT: Record<Exclude<ChipKey, "time">, (p: ContentProps) => JSX.Element> = {
-  date: DayChoices,
-  duration: DurationChoices,
-  priority: PriorityChoices,
-  deadline: DeadlineChoices,
-  repeat: RepeatChoices,
-  reminder: ReminderChoices,
-};
-
 const NO_RECOGNITION: Recognized = {};
 
 export function PropertyBar(props: PropertyBarProps) {
@@ -64,7 +52,6 @@ export function PropertyBar(props: PropertyBarProps) {
     return ref;
   };
   const focusNext = useRef<Open>(null);
-  const timeInput = useRef<HTMLInputElement>(null);
   const { value, today } = props;
   const ctx = { today, locale, durationChosen: props.durationChosen, recognized: props.recognized ?? NO_RECOGNITION };
 
@@ -89,36 +76,10 @@ export function PropertyBar(props: PropertyBarProps) {
   };
   const toggle = (key: Exclude<Open, null>) => setOpen((now) => (now === key ? null : key));
 
-  const content = (key: ChipKey) => {
-    const p: ContentProps = {
-      value,
-      today,
-      send: props.onChange,
-      close: () => close(true),
-      choose: (change) => {
-        props.onChange(change);
-        close(true);
-      },
-    };
-    const field = CHIP_FIELD[key];
-    const Content = key === "time" ? null : CONTENT[key];
-    return (
-      <Popover
-        anchor={anchor(key)}
-        class={`property-popover property-popover-${key}`}
-        label={t(tooltipLabel(key))}
-        initialFocus={key === "time" ? timeInput : undefined}
-        onClose={close}
-      >
-        {field && ctx.recognized[field] !== undefined && props.recognitionSlot?.(field)}
-        {Content ? <Content {...p} /> : <TimeChooser {...p} input={timeInput} />}
-      </Popover>
-    );
-  };
-
   const chip = (key: ChipKey) => {
     const view = chipView(key, value, ctx, open === key, t);
     const Icon = key === "priority" ? null : ICONS[key];
+    const field = CHIP_FIELD[key];
     return (
       <Fragment key={key}>
         <Chip
@@ -132,7 +93,17 @@ export function PropertyBar(props: PropertyBarProps) {
           buttonRef={anchor(key)}
           onPress={() => toggle(key)}
         />
-        {open === key && content(key)}
+        {open === key && (
+          <ChipPopover
+            chip={key}
+            anchor={anchor(key)}
+            value={value}
+            today={today}
+            onChange={props.onChange}
+            onClose={close}
+            lead={field && ctx.recognized[field] !== undefined && props.recognitionSlot?.(field)}
+          />
+        )}
       </Fragment>
     );
   };
