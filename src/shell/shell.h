@@ -54,6 +54,14 @@ struct TrayIconEvent {
     ButtonState state = ButtonState::Up;                    // Click only
 };
 
+// One delivery of an application event to the program's listeners.
+struct AppEvent {
+    std::string payload_json;
+    // The links of a "deep-link://new-url" delivery came with this process's own launch
+    // arguments, not with a later launch that handed over.
+    bool at_launch = false;
+};
+
 struct MenuEvent {
     std::string id;  // the chosen item's identifier
 };
@@ -134,10 +142,15 @@ class App {
     // window has that label or the loop no longer accepts work.
     virtual Status emit_to(std::string_view label, std::string_view event,
                            const JsonValue& payload) = 0;
-    // Listens to an application event ("deep-link://new-url"); the handler gets the payload
-    // as JSON text, on the main thread, for every later delivery.
-    virtual void listen(std::string_view event,
-                        std::function<void(const std::string& payload_json)> handler) = 0;
+    // Listens to an application event ("deep-link://new-url"); the handler gets every later
+    // delivery on the main thread.
+    virtual void listen(std::string_view event, std::function<void(const AppEvent&)> handler) = 0;
+    // True when the page of that window listens to the page event now (any thread).
+    virtual bool page_listens(std::string_view label, std::string_view event) const = 0;
+    // Calls `handler` each time the page of that window starts listening to the page event,
+    // on the thread the bridge runs on (main), before the page's call is answered.
+    virtual void on_page_listen(std::string_view label, std::string_view event,
+                                std::function<void()> handler) = 0;
 
     // The per-user application data folder joined with the bundle identifier.
     virtual Result<std::string> app_data_dir() = 0;

@@ -2,6 +2,7 @@
 
 #include "auth/commands.h"
 #include "auth_test_support.h"
+#include "build_settings.h"
 
 namespace tolvane::auth {
 namespace {
@@ -137,6 +138,100 @@ TEST(AuthLink, TheListenerPassesEveryDeliveryOn) {
     t.app.deliver_app_event("deep-link://new-url", link_list({"tolvane://auth?code=" + kCode}));
     t.app.deliver_app_event("deep-link://new-url", link_list({"tolvane://auth?code=" + kCode}));
     EXPECT_EQ(t.app.sent_events().size(), 2u);
+}
+
+// The launch's own link arrives before the planner page listens; the page then listens
+// through the real bridge and access table.
+class LaunchLink : public ::testing::Test {
+  protected:
+    static std::shared_ptr<const AppContext> context() {
+        static const auto built = std::make_shared<const AppContext>(build_app_context());
+        return built;
+    }
+
+    LaunchLink() {
+        app_.listen("deep-link://new-url", call_auth_link_handler(app_, [this] { return now_; }));
+    }
+
+    void link(const std::string& payload, bool at_launch) {
+        app_.deliver_app_event("deep-link://new-url", payload, at_launch);
+    }
+    void listen(const std::string& event, int id) {
+        auto answer =
+            app_.call("main", "plugin:event|listen",
+                      R"({"event":")" + event + R"(","handler":)" + std::to_string(id) + "}");
+        ASSERT_EQ(answer, (shell::fake::Answer{true, std::to_string(id)}));
+    }
+    void unlisten(const std::string& event, int id) {
+        ASSERT_TRUE(
+            app_.call("main", "plugin:event|unlisten",
+                      R"({"event":")" + event + R"(","eventId":)" + std::to_string(id) + "}"));
+    }
+    std::vector<SentEvent> delivered() { return app_.delivered_events("main"); }
+
+    uint64_t now_ = 5'000'000;
+    FakeApp app_{context()};
+    std::shared_ptr<shell::fake::FakeWindow> planner_ = app_.add_window(
+        "main", false, CallOrigin{false, std::string(build_settings::kPlannerOrigin) + "/app"});
+};
+
+TEST_F(LaunchLink, WaitsForThePlannerPageAndArrivesOnce) {
+    link(link_list({"tolvane://auth?code=" + kCode}), true);
+    EXPECT_TRUE(app_.sent_events().empty());
+    EXPECT_TRUE(planner_->operations().empty());
+
+    listen("capture-queued", 1);  // another event does not count
+    EXPECT_TRUE(app_.sent_events().empty());
+    listen("desktop-auth-code", 2);
+    EXPECT_EQ(delivered(), std::vector<SentEvent>{code_event(kCode)});
+    EXPECT_TRUE(planner_->visible());
+    EXPECT_TRUE(planner_->focused());
+
+    // A second listener, and the page loaded again, get nothing more.
+    listen("desktop-auth-code", 3);
+    unlisten("desktop-auth-code", 2);
+    unlisten("desktop-auth-code", 3);
+    listen("desktop-auth-code", 2);
+    EXPECT_EQ(app_.sent_events(), std::vector<SentEvent>{code_event(kCode)});
+}
+
+TEST_F(LaunchLink, OnlyTheLastCodeOfTheLaunchIsKept) {
+    const std::string other = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFG";
+    link(link_list({"tolvane://auth?code=" + kCode, "tolvane://auth?code=" + other}), true);
+    listen("desktop-auth-code", 1);
+    EXPECT_EQ(delivered(), std::vector<SentEvent>{code_event(other)});
+}
+
+TEST_F(LaunchLink, ALaterLinkReplacesTheKeptCode) {
+    const std::string later = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFG";
+    link(link_list({"tolvane://auth?code=" + kCode}), true);
+    link(link_list({"tolvane://auth?code=short"}), false);  // no sign-in link: no change
+    link(link_list({"tolvane://auth?code=" + later}), false);
+    // The second launch's link goes out at once, as it always did.
+    EXPECT_EQ(app_.sent_events(), std::vector<SentEvent>{code_event(later)});
+    listen("desktop-auth-code", 1);
+    EXPECT_EQ(app_.sent_events(), std::vector<SentEvent>{code_event(later)});
+    EXPECT_TRUE(delivered().empty());
+}
+
+TEST_F(LaunchLink, ACodeOlderThanTenMinutesIsDropped) {
+    int id = 0;
+    for (uint64_t waited : {kLaunchCodeLifetimeMs, kLaunchCodeLifetimeMs + 1}) {
+        app_.clear_sent_events();
+        link(link_list({"tolvane://auth?code=" + kCode}), true);
+        now_ += waited;
+        listen("desktop-auth-code", ++id);
+        EXPECT_EQ(app_.sent_events().size(), waited == kLaunchCodeLifetimeMs ? 1u : 0u) << waited;
+        unlisten("desktop-auth-code", id);
+    }
+}
+
+TEST_F(LaunchLink, SentAtOnceWhenThePageListensAlready) {
+    listen("desktop-auth-code", 1);
+    link(link_list({"tolvane://auth?code=" + kCode}), true);
+    EXPECT_EQ(delivered(), std::vector<SentEvent>{code_event(kCode)});
+    listen("desktop-auth-code", 2);
+    EXPECT_EQ(delivered().size(), 1u);
 }
 
 }  // namespace

@@ -403,6 +403,23 @@ def capture_steps(planner, env, proc):
     hide_wait()
 
 
+# ---- a sign-in link that starts the program --------------------------------------------------
+def launch_with_link(planner):
+    planner.reset()
+    env = h.make_env(WORK / "link-launch")
+    proc = h.launch(BINARY, env, args=[f"tolvane://auth?code={CODE}"], log=WORK / "link-launch.log")
+    try:
+        loaded = wait_loaded(planner)
+        got = planner.wait_for(lambda r: r["kind"] == "desktop-auth-code", 10)
+        time.sleep(1.5)  # room for a repeat
+        codes = [r["data"] for r in planner.reports if r["kind"] == "desktop-auth-code"]
+        check("a sign-in link given to the first launch reaches the planner page once it listens",
+              loaded is not None and got is not None and codes == [CODE], str(codes))
+    finally:
+        rc = quit_with_ctrl_q(proc)
+    check("link launch: Ctrl+Q quits with status 0", rc == 0, f"rc={rc}")
+
+
 def quit_from_tray(proc):
     """Right-click the tray icon in trayer, choose the last item (Quit) with the keyboard.
     trayer starts only now: while it runs, xdotool's key presses lose their letter keys."""
@@ -484,6 +501,7 @@ def main():
     try:
         test_damaged_store()
         capture_road(planner)
+        launch_with_link(planner)
         env = h.make_env(WORK / "main")
         proc = main_road(planner, env)
         if proc is not None:

@@ -41,6 +41,23 @@ TEST(ProgramStartUp, TakenShortcutLeavesItUnavailable) {
     EXPECT_EQ(p.capture("capture_shortcut"), ok(R"({"available":false,"shortcut":"Alt+Nope"})"));
 }
 
+TEST(ProgramStartUp, ASignInLinkItWasStartedWithReachesThePlannerPageOnceItListens) {
+    const std::string code = "Zyxwvutsrqponmlkjihgfedcba0123456789-_ABCDE";
+    Program p([&](const Program& p) {
+        p.backend->set_launch_args({"tolvane", "--flag", "tolvane://auth?code=" + code});
+    });
+    ASSERT_EQ(p.started, FakeBackend::kStillRunning);
+    EXPECT_TRUE(p.app().delivered_events("main").empty());
+
+    const shell::fake::SentEvent event{"main", "desktop-auth-code", "\"" + code + "\""};
+    EXPECT_EQ(p.planner("plugin:event|listen", R"({"event":"desktop-auth-code","handler":1})"),
+              ok("1"));
+    EXPECT_EQ(p.app().delivered_events("main"), std::vector{event});
+    EXPECT_EQ(p.planner("plugin:event|listen", R"({"event":"desktop-auth-code","handler":2})"),
+              ok("2"));
+    EXPECT_EQ(p.app().sent_events(), std::vector{event});
+}
+
 class ProgramStartUpDeathTest : public ::testing::Test {
   protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }

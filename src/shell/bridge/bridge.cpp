@@ -117,10 +117,25 @@ Status Bridge::listen(const Invocation& call, std::string& answer) {
     if (!event) return std::move(event).take_error();
     auto id = id_arg(call, "handler");
     if (!id) return std::move(id).take_error();
-    std::lock_guard<std::mutex> lk(listeners_mutex_);
-    listeners_[call.window_label][*event].insert(*id);
+    std::vector<std::function<void()>> hooks;
+    {
+        std::lock_guard<std::mutex> lk(listeners_mutex_);
+        listeners_[call.window_label][*event].insert(*id);
+        for (const ListenHook& hook : listen_hooks_) {
+            if (hook.window_label == call.window_label && hook.event == *event) {
+                hooks.push_back(hook.handler);
+            }
+        }
+    }
+    // Outside the lock: a hook may send the page an event, which asks listening().
+    for (auto& hook : hooks) hook();
     answer = std::to_string(*id);
     return ok_status();
+}
+
+void Bridge::on_listen(std::string window_label, std::string event, std::function<void()> handler) {
+    std::lock_guard<std::mutex> lk(listeners_mutex_);
+    listen_hooks_.push_back({std::move(window_label), std::move(event), std::move(handler)});
 }
 
 Status Bridge::unlisten(const Invocation& call, std::string& answer) {

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/shell.h"
 
@@ -50,6 +51,9 @@ class Bridge {
     // True when the page of that window listens to the event ("plugin:event|listen"). The
     // shells evaluate event_script only for listening pages.
     bool listening(std::string_view window_label, std::string_view event) const;
+    // Calls `handler` each time the page of that window starts listening to the event, once
+    // the listener is recorded and before the page is answered (the thread of handle()).
+    void on_listen(std::string window_label, std::string event, std::function<void()> handler);
 
     // JavaScript that delivers an event to a page ({event, payload} to its listeners).
     static std::string event_script(std::string_view event, const JsonValue& payload);
@@ -68,6 +72,11 @@ class Bridge {
     // window label -> event -> listener ids the page gave
     std::map<std::string, std::map<std::string, std::set<uint64_t>, std::less<>>, std::less<>>
         listeners_;
+    struct ListenHook {
+        std::string window_label, event;
+        std::function<void()> handler;
+    };
+    std::vector<ListenHook> listen_hooks_;  // under listeners_mutex_
 };
 
 }  // namespace tolvane::shell

@@ -170,20 +170,30 @@ void FakeApp::fail_emit_to(const std::string& label, const std::string& error) {
     }
 }
 
-void FakeApp::listen(std::string_view event,
-                     std::function<void(const std::string& payload_json)> handler) {
+void FakeApp::listen(std::string_view event, std::function<void(const AppEvent&)> handler) {
     std::lock_guard<std::mutex> lk(mutex_);
     app_listeners_.emplace(std::string(event), std::move(handler));
 }
 
-void FakeApp::deliver_app_event(const std::string& name, const std::string& payload_json) {
-    std::vector<std::function<void(const std::string&)>> handlers;
+bool FakeApp::page_listens(std::string_view label, std::string_view event) const {
+    return bridge_->listening(label, event);
+}
+
+void FakeApp::on_page_listen(std::string_view label, std::string_view event,
+                             std::function<void()> handler) {
+    bridge_->on_listen(std::string(label), std::string(event), std::move(handler));
+}
+
+void FakeApp::deliver_app_event(const std::string& name, const std::string& payload_json,
+                                bool at_launch) {
+    std::vector<std::function<void(const AppEvent&)>> handlers;
     {
         std::lock_guard<std::mutex> lk(mutex_);
         auto [first, last] = app_listeners_.equal_range(name);
         for (auto it = first; it != last; ++it) handlers.push_back(it->second);
     }
-    for (auto& handler : handlers) handler(payload_json);
+    const AppEvent delivery{payload_json, at_launch};
+    for (auto& handler : handlers) handler(delivery);
 }
 
 void FakeApp::deliver_run_event(const RunEvent& event) {

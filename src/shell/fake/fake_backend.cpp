@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "shell/fake/fake_shell.h"
+#include "shell/opened_links.h"
 
 namespace tolvane::shell::fake {
 namespace {
@@ -53,6 +54,10 @@ void FakeBackend::set_other_instance_running(bool running) {
     other_instance_ = running;
 }
 
+void FakeBackend::set_launch_args(std::vector<std::string> args) {
+    launch_args_ = std::move(args);
+}
+
 Status FakeBackend::build(AppSpec spec) {
     if (!build_error_.empty()) return error(build_error_);
     // The single-instance hand-over: another instance took the arguments.
@@ -80,6 +85,12 @@ int FakeBackend::run() {
     if (!ready_) {
         ready_ = true;
         run_ready(*app_, app_->lifecycle());
+        bool links = false;
+        for (Service s : spec_.services) links = links || s == Service::DeepLink;
+        auto payload =
+            links ? opened_links_payload(configured_link_schemes(app_->context()), launch_args_)
+                  : std::nullopt;
+        if (payload) app_->deliver_app_event("deep-link://new-url", *payload, true);
     }
     app_->run_pending();
     auto code = app_->exit_code();

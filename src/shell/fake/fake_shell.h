@@ -122,8 +122,10 @@ class FakeApp : public App {
     Status create_window(const WindowDescription& description, NavigationGuard guard) override;
     Status emit_to(std::string_view label, std::string_view event,
                    const JsonValue& payload) override;
-    void listen(std::string_view event,
-                std::function<void(const std::string& payload_json)> handler) override;
+    void listen(std::string_view event, std::function<void(const AppEvent&)> handler) override;
+    bool page_listens(std::string_view label, std::string_view event) const override;
+    void on_page_listen(std::string_view label, std::string_view event,
+                        std::function<void()> handler) override;
     Result<std::string> app_data_dir() override;
     bool set_app_icon_png(const uint8_t* data, size_t size) override;
     Result<std::shared_ptr<MenuItem>> make_menu_item(std::string id, std::string text,
@@ -168,7 +170,8 @@ class FakeApp : public App {
     void clear_sent_events();
     void fail_emit_to(const std::string& label, const std::string& error);  // empty: clear
     // Delivers an application event (e.g. "deep-link://new-url") to its listeners, inline.
-    void deliver_app_event(const std::string& name, const std::string& payload_json);
+    void deliver_app_event(const std::string& name, const std::string& payload_json,
+                           bool at_launch = false);
     // The run-event handler path: services first, then the handler, inline.
     void deliver_run_event(const RunEvent& event);
     // A second launch handing over; runs the callback on the calling thread.
@@ -239,7 +242,7 @@ class FakeApp : public App {
     std::vector<SentEvent> sent_;
     std::vector<SentEvent> delivered_;
     std::map<std::string, std::string, std::less<>> emit_failures_;
-    std::multimap<std::string, std::function<void(const std::string&)>> app_listeners_;
+    std::multimap<std::string, std::function<void(const AppEvent&)>> app_listeners_;
     std::vector<std::string> opened_;
     std::string opener_failure_;
     std::vector<Notification> notifications_;
@@ -264,6 +267,9 @@ class FakeBackend : public Backend {
     void fail_build(const std::string& error);  // build() returns this error
     // build() ends the process with status 0, as a second launch does.
     void set_other_instance_running(bool running);
+    // The process's own arguments (the program first): their links of the configured schemes
+    // reach the "deep-link://new-url" listeners right after ready, as in the real shell.
+    void set_launch_args(std::vector<std::string> args);
 
     Status build(AppSpec spec) override;
     // The first call runs the ready sequence; every call then runs queued work. Returns the
@@ -280,6 +286,7 @@ class FakeBackend : public Backend {
     std::function<void(FakeApp&)> prepare_;
     std::string build_error_;
     bool other_instance_ = false;
+    std::vector<std::string> launch_args_;
     AppSpec spec_;
     std::unique_ptr<FakeApp> app_;
     bool ready_ = false;

@@ -14,7 +14,7 @@
 #include "shell/gtk/page_scheme.h"
 #include "shell/gtk/tray.h"
 #include "shell/gtk/window.h"
-#include "support/json/writer.h"
+#include "shell/opened_links.h"
 
 namespace tolvane::shell::gtk {
 
@@ -27,20 +27,6 @@ gboolean run_work(gpointer data) {
 
 void free_work(gpointer data) {
     delete static_cast<std::function<void()>*>(data);
-}
-
-std::vector<std::string> configured_link_schemes(const AppContext& context) {
-    std::vector<std::string> out;
-    const JsonValue& services = context.config.services;
-    if (!services.is_object() || !services.contains("deep-link")) return out;
-    const JsonValue& deep = services["deep-link"];
-    if (!deep.is_object() || !deep.contains("desktop")) return out;
-    const JsonValue& desktop = deep["desktop"];
-    if (!desktop.is_object() || !desktop.contains("schemes")) return out;
-    for (const JsonValue& s : desktop["schemes"]) {
-        if (s.is_string()) out.push_back(s.get<std::string>());
-    }
-    return out;
 }
 
 }  // namespace
@@ -87,7 +73,7 @@ void GtkApp::start_services(int listen_fd, std::string socket_path) {
                         if (spec_.handlers.second_instance) {
                             spec_.handlers.second_instance(*this, std::move(args), std::move(cwd));
                         }
-                        (void)dispatch([this, copy] { emit_opened_links(copy); });
+                        (void)dispatch([this, copy] { emit_opened_links(copy, false); });
                     });
                 lifecycle_.service_hooks.push_back([this](App&, const RunEvent& event) {
                     if (event.kind == RunEvent::Kind::Exit && single_instance_) {
@@ -128,24 +114,12 @@ int GtkApp::run_loop() {
 void GtkApp::on_ready() {
     run_ready(*this, lifecycle_);
     // Links that came with the first launch reach the listeners setup_app subscribed.
-    emit_opened_links(args_);
+    emit_opened_links(args_, true);
 }
 
-void GtkApp::emit_opened_links(const std::vector<std::string>& args) {
-    if (link_schemes_.empty()) return;
-    JsonValue urls = JsonValue::array();
-    for (size_t i = 1; i < args.size(); ++i) {  // args[0] is the program
-        auto url = parse_url(args[i]);
-        if (!url) continue;
-        for (const std::string& scheme : link_schemes_) {
-            if (url->scheme == scheme) {
-                urls.push_back(args[i]);
-                break;
-            }
-        }
-    }
-    if (urls.empty()) return;
-    emit_app_event("deep-link://new-url", to_json(urls));
+void GtkApp::emit_opened_links(const std::vector<std::string>& args, bool at_launch) {
+    auto payload = opened_links_payload(link_schemes_, args);
+    if (payload) emit_app_event("deep-link://new-url", AppEvent{std::move(*payload), at_launch});
 }
 
 std::shared_ptr<Window> GtkApp::window(std::string_view label) {
@@ -192,19 +166,27 @@ Status GtkApp::emit_to(std::string_view label, std::string_view event, const Jso
     return ok_status();
 }
 
-void GtkApp::listen(std::string_view event,
-                    std::function<void(const std::string& payload_json)> handler) {
+void GtkApp::listen(std::string_view event, std::function<void(const AppEvent&)> handler) {
     auto it = listeners_.find(event);
     if (it == listeners_.end())
         it = listeners_.emplace(std::string(event), decltype(it->second){}).first;
     it->second.push_back(std::move(handler));
 }
 
-void GtkApp::emit_app_event(const std::string& event, const std::string& payload_json) {
+void GtkApp::emit_app_event(const std::string& event, const AppEvent& delivery) {
     auto it = listeners_.find(event);
     if (it == listeners_.end()) return;
     auto handlers = it->second;  // a handler may add listeners
-    for (auto& h : handlers) h(payload_json);
+    for (auto& h : handlers) h(delivery);
+}
+
+bool GtkApp::page_listens(std::string_view label, std::string_view event) const {
+    return bridge_.listening(label, event);
+}
+
+void GtkApp::on_page_listen(std::string_view label, std::string_view event,
+                            std::function<void()> handler) {
+    bridge_.on_listen(std::string(label), std::string(event), std::move(handler));
 }
 
 void GtkApp::deliver_window_event(GtkWebWindow& window, WindowEvent::Kind kind) {

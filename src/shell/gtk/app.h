@@ -41,8 +41,10 @@ class GtkApp final : public App {
     Status create_window(const WindowDescription& description, NavigationGuard guard) override;
     Status emit_to(std::string_view label, std::string_view event,
                    const JsonValue& payload) override;
-    void listen(std::string_view event,
-                std::function<void(const std::string& payload_json)> handler) override;
+    void listen(std::string_view event, std::function<void(const AppEvent&)> handler) override;
+    bool page_listens(std::string_view label, std::string_view event) const override;
+    void on_page_listen(std::string_view label, std::string_view event,
+                        std::function<void()> handler) override;
     Result<std::string> app_data_dir() override;
     bool set_app_icon_png(const uint8_t* data, size_t size) override;
     Result<std::shared_ptr<MenuItem>> make_menu_item(std::string id, std::string text,
@@ -68,14 +70,14 @@ class GtkApp final : public App {
     // Window events from GTK (main thread).
     void deliver_window_event(GtkWebWindow& window, WindowEvent::Kind kind);
     // Delivers an application event to its listeners (main thread).
-    void emit_app_event(const std::string& event, const std::string& payload_json);
+    void emit_app_event(const std::string& event, const AppEvent& delivery);
     // The newest X server time of a user action the shell saw (hot-key press), for focus.
     guint32 last_user_time() const { return last_user_time_.load(); }
     void note_user_time(guint32 t) { last_user_time_.store(t); }
 
   private:
     void on_ready();
-    void emit_opened_links(const std::vector<std::string>& args);
+    void emit_opened_links(const std::vector<std::string>& args, bool at_launch);
 
     AppSpec spec_;
     std::vector<std::string> args_;
@@ -88,7 +90,7 @@ class GtkApp final : public App {
     std::mutex windows_mutex_;
     std::map<std::string, std::shared_ptr<GtkWebWindow>, std::less<>> windows_;
 
-    std::map<std::string, std::vector<std::function<void(const std::string&)>>, std::less<>>
+    std::map<std::string, std::vector<std::function<void(const AppEvent&)>>, std::less<>>
         listeners_;  // main thread only
 
     std::vector<std::string> link_schemes_;
