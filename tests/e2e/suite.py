@@ -9,6 +9,8 @@ import signal
 import subprocess
 import sys
 import time
+from datetime import datetime, timedelta
+from zoneinfo import ZoneInfo
 
 import harness as h
 
@@ -353,6 +355,8 @@ def capture_steps(planner, env, proc):
     r = planner.call("pending_captures", {"userId": user})
     check("a second pending_captures answers []", r and r["ok"] and r["value"] == [], str(r))
 
+    tagged_capture(planner, env, account)
+
     # Escape hides the window and queues nothing; the draft waits for the next opening.
     queued_before = len([x for x in planner.reports if x["kind"] == "capture-queued"])
     shown, nodes = open_capture()
@@ -401,6 +405,30 @@ def capture_steps(planner, env, proc):
           queued_captures(env) == [] and h.viewable_named(CAPTURE), str(queued_captures(env)))
     h.sh("xdotool", "key", "Escape")
     hide_wait()
+
+
+def tagged_capture(planner, env, account):
+    """A tag and a day typed into the title leave it on submit."""
+    shown, _ = open_capture()
+    title = "Call @anna tomorrow"
+    h.sh("xdotool", "type", "--delay", "40", title)
+    h.wait_page(CAPTURE, lambda ns: title_text(ns) == title, 5)
+    time.sleep(0.5)
+    shot = WORK / "capture-title-marked.png"
+    h.sh("import", "-window", "root", str(shot), timeout=20)
+    print(f"# screenshot of the marked title: {shot}")
+    h.sh("xdotool", "key", "Return")
+    check("Enter on a title with a tag and a day hides the capture window", shown and hide_wait())
+    h.wait_until(lambda: bool(queued_captures(env)), 5)
+    caps = queued_captures(env) or []
+    task = caps[0]["task"] if len(caps) == 1 else {}
+    tomorrow = datetime.now(ZoneInfo(account["timezone"])).date() + timedelta(days=1)
+    check("quick-capture.json holds title 'Call', tags ['anna'] and tomorrow's day",
+          task.get("title") == "Call" and task.get("tags") == ["anna"] and
+          task.get("day") == tomorrow.isoformat(), str(caps))
+    planner.call("acknowledge_captures", {"userId": account["id"], "ids": [task.get("id")]})
+    check("the tagged capture is acknowledged", queued_captures(env) == [],
+          str(queued_captures(env)))
 
 
 # ---- a sign-in link that starts the program --------------------------------------------------
