@@ -62,68 +62,70 @@ function checkSpans(text: string, spans: readonly RecognizedSpan[]): void {
   }
 }
 
-describe("every reading", () => {
-  beforeAll(() => {
-    for (const code of LOCALES) recognize_title_fields("Call Anna tomorrow at 18:00 🎉", code, REFERENCE);
-  }, WARM_UP_MS);
+export function readingProperties(): void {
+  describe("every reading", () => {
+    beforeAll(() => {
+      for (const code of LOCALES) recognize_title_fields("Call Anna tomorrow at 18:00 🎉", code, REFERENCE);
+    }, WARM_UP_MS);
 
-  it(
-    "gives spans sorted by start, of the title's own text, with values in range",
-    () => {
-      fc.assert(
-        fc.property(title, locale, (text, page) => checkSpans(text, recognize_title_fields(text, page, REFERENCE))),
-        { numRuns: RUNS },
-      );
-    },
-    PROPERTY_MS,
-  );
+    it(
+      "gives spans sorted by start, of the title's own text, with values in range",
+      () => {
+        fc.assert(
+          fc.property(title, locale, (text, page) => checkSpans(text, recognize_title_fields(text, page, REFERENCE))),
+          { numRuns: RUNS },
+        );
+      },
+      PROPERTY_MS,
+    );
 
-  it(
-    "keeps its offsets in UTF-16 units after an astral character",
-    () => {
-      fc.assert(
-        fc.property(title, locale, (text, page) => {
-          const plain = recognize_title_fields(text, page, REFERENCE);
-          const shifted = recognize_title_fields(`🎉 ${text}`, page, REFERENCE);
-          expect(shifted).toEqual(plain.map((s) => ({ ...s, start: s.start + 3, end: s.end + 3 })));
-        }),
-        { numRuns: RUNS },
-      );
-    },
-    PROPERTY_MS,
-  );
+    it(
+      "keeps its offsets in UTF-16 units after an astral character",
+      () => {
+        fc.assert(
+          fc.property(title, locale, (text, page) => {
+            const plain = recognize_title_fields(text, page, REFERENCE);
+            const shifted = recognize_title_fields(`🎉 ${text}`, page, REFERENCE);
+            expect(shifted).toEqual(plain.map((s) => ({ ...s, start: s.start + 3, end: s.end + 3 })));
+          }),
+          { numRuns: RUNS },
+        );
+      },
+      PROPERTY_MS,
+    );
 
-  it(
-    "never leaves the applied draft without a title",
-    () => {
-      fc.assert(
-        fc.property(title, locale, (text, page) => {
-          const draft = { ...draftDefaults(), title: text };
-          const spans = recognize_title_fields(text, page, REFERENCE);
-          const applied = apply_recognition(draft, spans, TODAY);
-          if (text.trim() !== "") expect(applied.title.trim()).not.toBe("");
-          // With spans the title is cut and tidied, or, when nothing is left, the typed one trimmed.
-          if (spans.length > 0 && applied.title !== text.trim()) {
-            expect(applied.title).toBe(applied.title.replace(/\s+/g, " ").trim());
-          }
-          expect(draft.title).toBe(text);
-        }),
-        { numRuns: RUNS },
-      );
-    },
-    PROPERTY_MS,
-  );
-});
-
-describe("spans of one title", () => {
-  // Fails while a later rule's whitespace can run across a span an earlier rule recorded and blanked
-  // (the time rule takes "at 30 min 9" around the duration "30 min"); cutting such spans loses the
-  // user's words. Make it a plain test once the matching loop passes such matches over.
-  it.fails.each([
-    ["call at 30 min 9 Anna", "en"],
-    ["Arzt am 14:00 Freitag", "de"],
-  ])("never overlap: %s (%s)", (text, page) => {
-    const spans = recognize_title_fields(text, page, REFERENCE);
-    for (let i = 1; i < spans.length; i++) expect(spans[i]!.start).toBeGreaterThanOrEqual(spans[i - 1]!.end);
+    it(
+      "never leaves the applied draft without a title",
+      () => {
+        fc.assert(
+          fc.property(title, locale, (text, page) => {
+            const draft = { ...draftDefaults(), title: text };
+            const spans = recognize_title_fields(text, page, REFERENCE);
+            const applied = apply_recognition(draft, spans, TODAY);
+            if (text.trim() !== "") expect(applied.title.trim()).not.toBe("");
+            // With spans the title is cut and tidied, or, when nothing is left, the typed one trimmed.
+            if (spans.length > 0 && applied.title !== text.trim()) {
+              expect(applied.title).toBe(applied.title.replace(/\s+/g, " ").trim());
+            }
+            expect(draft.title).toBe(text);
+          }),
+          { numRuns: RUNS },
+        );
+      },
+      PROPERTY_MS,
+    );
   });
-});
+
+  describe("spans of one title", () => {
+    // Fails while a later rule's whitespace can run across a span an earlier rule recorded and blanked
+    // (the time rule takes "at 30 min 9" around the duration "30 min"); cutting such spans loses the
+    // user's words. Make it a plain test once the matching loop passes such matches over.
+    it.fails.each([
+      ["call at 30 min 9 Anna", "en"],
+      ["Arzt am 14:00 Freitag", "de"],
+    ])("never overlap: %s (%s)", (text, page) => {
+      const spans = recognize_title_fields(text, page, REFERENCE);
+      for (let i = 1; i < spans.length; i++) expect(spans[i]!.start).toBeGreaterThanOrEqual(spans[i - 1]!.end);
+    });
+  });
+}
