@@ -1,4 +1,6 @@
+import { useEffect } from "preact/hooks";
 import { useLocale } from "../i18n/LocaleProvider";
+import { warm_recognition } from "../recognition";
 import type { Account } from "./account";
 import { recognizeDraft, type DraftRecognition } from "./recognition";
 import type { DraftSlot } from "./stash";
@@ -6,5 +8,10 @@ import type { DraftSlot } from "./stash";
 /** Recognised anew on every draw, so today and the title are always current. */
 export function useRecognition(slot: DraftSlot, account: Account | null): DraftRecognition {
   const { locale } = useLocale();
+  // While the window still waits hidden, not on the first keystroke.
+  useEffect(() => {
+    const id = setTimeout(() => warm_recognition(locale), 0);
+    return () => clearTimeout(id);
+  }, [locale]);
   return recognizeDraft(slot.draft, slot.manual, locale, account?.timezone);
 }

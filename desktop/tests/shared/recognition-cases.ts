@@ -94,6 +94,20 @@ export const CASES: readonly RecognitionCase[] = [
     { title: "at 7:30 pm", time: "19:30" },
     { title: "call 9:45pm", time: ["21:45", "9:45pm"] },
   ]),
+  // Readings the rules leave open.
+  ...on("en", [
+    // An optional period after a unit or an abbreviation belongs to the span.
+    { title: "nap 30 min. now", duration: [30, "30 min."] },
+    // Without `guardAt` on the own table a duration after an at-word is read.
+    { title: "call at 2h", duration: [120, "2h"] },
+  ]),
+  ...on("fr", [
+    // The duration guard leaves "2h" after "à" to the clock rules.
+    { title: "rdv à 2h", time: ["02:00", "à 2h"] },
+    // The match-time guard also holds for rules that take no guard in their pattern.
+    { title: "avant dans 3 jours" },
+    { title: "dans 3 jours", day: "2026-12-19" },
+  ]),
   // Without a date parser (Polish page) no rule reads a day-of-month with "of".
   ...on("pl", [{ title: "review 3rd of march" }]),
 
