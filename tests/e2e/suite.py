@@ -320,7 +320,7 @@ def capture_steps(planner, env, proc):
     check("the capture window is sized to its card (480 wide, shorter than its first 300)",
           geo is not None and geo[2] == 480 and geo[3] < 300, str(geo))
 
-    title = "Buy oat milk for Friday"
+    title = "Buy oat milk"
     h.sh("xdotool", "type", "--delay", "40", title)
     nodes = h.wait_page(CAPTURE, lambda ns: title_text(ns) == title, 5)
     save = next((n for n in nodes if n.role == "push button" and n.name.startswith("Aufgabe")),
