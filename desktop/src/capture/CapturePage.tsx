@@ -10,6 +10,8 @@ import { offeredLists, type Account, type ShortcutState } from "./account";
 import { applyChange } from "./bar/changes";
 import { PropertyBar } from "./bar/PropertyBar";
 import { CloseIcon, ReturnIcon } from "./icons";
+import { IgnoreRecognition } from "./IgnoreRecognition";
+import { keepAsText } from "./keepAsText";
 import { keyAction } from "./keys";
 import { SettingsBack, SettingsButton } from "./settings/SettingsHeader";
 import { ShortcutEditor } from "./settings/ShortcutEditor";
@@ -243,6 +245,15 @@ export function CapturePage() {
               today={recognition.today}
               durationChosen={manual.includes("duration")}
               recognized={recognition.recognized}
+              recognitionSlot={(field, close) => (
+                <IgnoreRecognition
+                  text={recognition.recognized[field] ?? ""}
+                  onIgnore={() => {
+                    setDrafts((s) => ({ ...s, slot: keepAsText(s.slot, field) }));
+                    close();
+                  }}
+                />
+              )}
               lists={offeredLists(account)}
               onChange={(change) => setDrafts((s) => ({ ...s, slot: applyChange(s.slot, change) }))}
               onOpen={({ popover, menu }) => {

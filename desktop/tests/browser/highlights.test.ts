@@ -158,6 +158,53 @@ describe("title highlights in Chromium", () => {
     await page.context().close();
   });
 
+  it("keeps a recognised day or duration as text from its chip, by mouse and by keyboard", async () => {
+    const page = await open({ account: ACCOUNT }, [], { viewport: { width: 480, height: 560 } });
+    await page.waitForSelector(".desktop-save:disabled");
+    await page.fill(".composer-title", "Call Anna tomorrow for 2 hours");
+    expect(await marks(page)).toEqual(["tomorrow", "for 2 hours"]);
+    const date = ".task-properties .property-date";
+    const duration = ".task-properties .property-duration";
+    expect(await page.getAttribute(date, "class")).toContain("is-recognized");
+    expect(await page.getAttribute(duration, "class")).toMatch(/is-filled.*is-recognized|is-recognized.*is-filled/);
+    expect(await page.textContent(`${date} .property-value`)).toBe("Tomorrow");
+
+    await page.click(date);
+    const first = ".property-popover-date > :first-child";
+    expect(await page.getAttribute(first, "class")).toBe("property-ignore-recognition");
+    expect(await page.textContent(first)).toBe("Keep “tomorrow” as text");
+    await page.screenshot({ path: join(SHOTS, "date-popover-recognized.png") });
+    await page.click(first);
+    await page.waitForSelector(".property-popover", { state: "detached" });
+    expect(await page.inputValue(".composer-title")).toBe("Call Anna tomorrow for 2 hours");
+    expect(await marks(page)).toEqual(["for 2 hours"]);
+    expect(await page.getAttribute(date, "class")).not.toContain("is-recognized");
+    expect(await page.getAttribute(date, "class")).toContain("is-empty");
+
+    await page.focus(duration);
+    await page.keyboard.press("Enter");
+    await page.waitForSelector(".property-popover-duration .property-ignore-recognition");
+    expect(await page.textContent(".property-popover-duration .property-ignore-recognition")).toBe(
+      "Keep “for 2 hours” as text",
+    );
+    await page.focus(".property-popover-duration .property-ignore-recognition");
+    await page.keyboard.press("Enter");
+    await page.waitForSelector(".property-popover", { state: "detached" });
+    expect(await page.evaluate(() => document.activeElement?.className)).toContain("property-duration");
+    expect(await marks(page)).toEqual([]);
+    // Dismissed, the duration counts as chosen by hand: the draft's own 30 minutes.
+    expect(await page.getAttribute(duration, "class")).not.toContain("is-recognized");
+    expect(await page.textContent(`${duration} .property-value`)).toBe("30 min");
+
+    await page.click(".desktop-save");
+    await expect.poll(() => named(page, "enqueue_capture")).toHaveLength(1);
+    const [sent] = await named(page, "enqueue_capture");
+    expect(sent!.args.task).toMatchObject({
+      title: "Call Anna tomorrow for 2 hours", day: null, duration: 30, unestimated: false,
+    });
+    await page.context().close();
+  });
+
   it("submits the title's tags and leaves a token with punctuation in the title", async () => {
     const page = await open({ account: ACCOUNT });
     await page.waitForSelector(".desktop-save:disabled");

@@ -24,7 +24,7 @@ export interface PropertyBarProps {
   /** Whether a chip's popover, or the list menu or tag picker, is open. */
   onOpen: (open: { popover: boolean; menu: boolean }) => void;
   /** Put first in the date, time and duration popovers while that field is recognised. */
-  recognitionSlot?: (field: RecognizableField) => ComponentChildren;
+  recognitionSlot?: (field: RecognizableField, close: () => void) => ComponentChildren;
 }
 
 type Open = ChipKey | "list" | "tags" | null;
@@ -101,7 +101,7 @@ export function PropertyBar(props: PropertyBarProps) {
             today={today}
             onChange={props.onChange}
             onClose={close}
-            lead={field && ctx.recognized[field] !== undefined && props.recognitionSlot?.(field)}
+            lead={field && ctx.recognized[field] !== undefined && props.recognitionSlot?.(field, () => close(true))}
           />
         )}
       </Fragment>
