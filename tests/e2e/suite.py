@@ -12,6 +12,7 @@ import time
 from datetime import datetime, timedelta
 from zoneinfo import ZoneInfo
 
+import bar_road
 import harness as h
 
 BINARY, PORT, WORK = sys.argv[1], int(sys.argv[2]), pathlib.Path(sys.argv[3])
@@ -356,6 +357,11 @@ def capture_steps(planner, env, proc):
     check("a second pending_captures answers []", r and r["ok"] and r["value"] == [], str(r))
 
     tagged_capture(planner, env, account)
+
+    # A day and a priority set in the property bar by keyboard.
+    shown, nodes = open_capture()
+    task_id = bar_road.bar_steps(check, store_dir(env) / "quick-capture.json", user) if shown else None
+    planner.call("acknowledge_captures", {"userId": user, "ids": [task_id]})
 
     # Escape hides the window and queues nothing; the draft waits for the next opening.
     queued_before = len([x for x in planner.reports if x["kind"] == "capture-queued"])
