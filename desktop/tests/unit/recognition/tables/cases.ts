@@ -1,6 +1,6 @@
 // Runs a word table's cases with the table as the page's own table and as one of the others.
 import { beforeAll, describe, expect, it } from "vitest";
-import { recognize_title_fields } from "../../../../src/recognition";
+import { recognize_title_fields, type RecognizedSpan } from "../../../../src/recognition";
 
 /** Wednesday 16 December 2026, 12:00 local time. */
 export const REFERENCE = new Date(2026, 11, 16, 12, 0, 0);
@@ -18,15 +18,19 @@ export interface TableCases {
   cases: readonly TableCase[];
 }
 
-export function reading(title: string, locale: string): Reading {
+/** The spans of a title as a reading; a span that misquotes the title or repeats a field fails. */
+export function readingOf(title: string, spans: readonly RecognizedSpan[]): Reading {
   const out: Reading = {};
-  for (const span of recognize_title_fields(title, locale, REFERENCE)) {
+  for (const span of spans) {
     expect(title.slice(span.start, span.end)).toBe(span.text);
     expect(out[span.field], `${span.field} twice`).toBeUndefined();
     out[span.field] = `${span.value} ${span.text}`;
   }
   return out;
 }
+
+export const reading = (title: string, locale: string): Reading =>
+  readingOf(title, recognize_title_fields(title, locale, REFERENCE));
 
 /** Room for the first use of a rule set, which compiles every pattern, on a busy machine. */
 const WARM_UP_MS = 60_000;
