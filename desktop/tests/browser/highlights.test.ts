@@ -134,6 +134,17 @@ describe("title highlights in Chromium", () => {
     await expect.poll(async () => (await scrolls(page)).layerTop).toBe(0);
     expect((await page.evaluate(markMisfits)).misfits).toEqual([]);
 
+    // The form is built anew after the settings view: the box grows and the layer aligns again.
+    await page.click(".desktop-capture-settings");
+    await page.waitForSelector(".desktop-shortcut-settings");
+    await page.click(".desktop-capture-back button");
+    await page.waitForSelector(".composer-title");
+    s = await scrolls(page);
+    expect(s.height).toBe(72);
+    expect(s.layerTop).toBe(s.top);
+    expect(s.layerWidth).toBe(s.width);
+    expect((await page.evaluate(markMisfits)).misfits).toEqual([]);
+
     await page.setViewportSize({ width: 360, height: 320 });
     await expect.poll(async () => (await scrolls(page)).layerWidth).toBe((await scrolls(page)).width);
     s = await scrolls(page);
