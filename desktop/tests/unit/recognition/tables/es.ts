@@ -16,6 +16,7 @@ export const es: TableCases = {
     ["comprar a 2 litros", { time: "02:00 a 2" }, { time: "02:00 a 2" }],
     ["cita 5 de marzo de 2027", { day: "2027-03-05 5 de marzo de 2027" }, { day: "2027-03-05 5 de marzo de 2027" }],
     ["el 3 de enero", { day: "2027-01-03 el 3 de enero" }, { day: "2027-01-03 el 3 de enero" }],
+    ["cita marzo 5", { day: "2027-03-05 marzo 5" }, { day: "2027-03-05 marzo 5" }],
     ["junta la próxima semana", { day: "2026-12-21 la próxima semana" }, { day: "2026-12-21 la próxima semana" }],
     ["en 3 días", { day: "2026-12-19 en 3 días" }, { day: "2026-12-19 en 3 días" }],
     ["en dos semanas", { day: "2026-12-30 en dos semanas" }, { day: "2026-12-30 en dos semanas" }],
