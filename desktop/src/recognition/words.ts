@@ -63,6 +63,7 @@ export function slot(list: WordList | undefined, filter: WordFilter): string | n
 export function wholeMatcher(words: readonly string[]): (text: string) => boolean {
   const alt = alternation(words);
   if (!alt) return () => false;
-  const re = new RegExp(`^${alt}$`, "iu");
-  return (text) => re.test(text);
+  // Built when first asked: most are never needed.
+  let re: RegExp | undefined;
+  return (text) => (re ??= new RegExp(`^${alt}$`, "iu")).test(text);
 }
