@@ -35,14 +35,22 @@ function refused(title: string): boolean {
 /** The working copy keeps the title's offsets: blanked stretches become spaces, unit for unit. */
 class Working {
   text: string;
+  private readonly blanked: Uint8Array;
   constructor(title: string) {
     this.text = title;
+    this.blanked = new Uint8Array(title.length);
   }
   blank(start: number, end: number): void {
-    if (end > start) this.text = this.text.slice(0, start) + " ".repeat(end - start) + this.text.slice(end);
+    if (end <= start) return;
+    this.text = this.text.slice(0, start) + " ".repeat(end - start) + this.text.slice(end);
+    this.blanked.fill(1, start, end);
   }
   blankAll(pattern: RegExp): void {
     for (const m of this.text.matchAll(pattern)) this.blank(m.index, m.index + m[0].length);
+  }
+  /** A match that runs across a blanked stretch would take words that are not its own. */
+  crossesBlank(start: number, end: number): boolean {
+    return this.blanked.subarray(start, end).includes(1);
   }
 }
 
@@ -80,11 +88,11 @@ export function recognize_title_fields(title: string, locale: string, reference:
     rule.pattern.lastIndex = 0;
     for (let m = rule.pattern.exec(snapshot); m; m = rule.pattern.exec(snapshot)) {
       const start = m.index;
-      if (rule.startBlocked?.(snapshot, start)) {
+      const end = start + m[0].length;
+      if (rule.startBlocked?.(snapshot, start) || working.crossesBlank(start, end)) {
         rule.pattern.lastIndex = start + 1;
         continue;
       }
-      const end = start + m[0].length;
       if (end === start) rule.pattern.lastIndex++;
       const value = rule.resolve(m, context);
       if (value === undefined) continue;
@@ -103,6 +111,7 @@ export function recognize_title_fields(title: string, locale: string, reference:
     working.blankAll(NUMERIC_DATE);
     for (const r of parseDates(code, working.text, reference)) {
       if (r.end !== undefined || r.start.isCertain("hour") || !r.start.isCertain("day")) continue;
+      if (working.crossesBlank(r.index, r.index + r.text.length)) continue;
       record("day", localDateText(r.start.date()), r.index, r.index + r.text.length);
     }
   }

@@ -101,6 +101,13 @@ export const CASES: readonly RecognitionCase[] = [
     // Without `guardAt` on the own table a duration after an at-word is read.
     { title: "call at 2h", duration: [120, "2h"] },
   ]),
+  ...on("en", [
+    // No match runs across words another rule took or the masking blanked.
+    { title: "call at 30 min 9 Anna", duration: [30, "30 min"] },
+    { title: "call at #team 9" },
+    { title: "dec #x 24" },
+  ]),
+  ...on("de", [{ title: "Arzt am 14:00 Freitag", day: ["2026-12-18", "Freitag"], time: ["14:00", "14:00"] }]),
   ...on("fr", [
     // The duration guard leaves "2h" after "à" to the clock rules.
     { title: "rdv à 2h", time: ["02:00", "à 2h"] },

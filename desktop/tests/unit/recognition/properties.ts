@@ -117,10 +117,9 @@ export function readingProperties(): void {
   });
 
   describe("spans of one title", () => {
-    // Fails while a later rule's whitespace can run across a span an earlier rule recorded and blanked
-    // (the time rule takes "at 30 min 9" around the duration "30 min"); cutting such spans loses the
-    // user's words. Make it a plain test once the matching loop passes such matches over.
-    it.fails.each([
+    // A later rule's whitespace could run across a span an earlier rule recorded and blanked
+    // (the time rule took "at 30 min 9" around the duration "30 min").
+    it.each([
       ["call at 30 min 9 Anna", "en"],
       ["Arzt am 14:00 Freitag", "de"],
     ])("never overlap: %s (%s)", (text, page) => {
