@@ -22,6 +22,11 @@ struct Fd {
     }
 };
 
+bool is_regular_file(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // A flush that reaches the storage device, not only the drive's cache where the platform
 // tells the two apart.
 bool full_flush(int fd) {
@@ -80,18 +85,20 @@ std::string join_path(std::string_view folder, std::string_view name) {
 
 ReadOutcome read_whole_file(const std::string& path) {
     ReadOutcome out;
-    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a FIFO at the path would hold the open until a writer came.
+    Fd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.fd < 0) {
         out.status = errno == ENOENT ? ReadStatus::NotFound : ReadStatus::Failed;
         return out;
     }
+    if (!is_regular_file(file.fd)) return out;  // Failed: a FIFO, device or socket
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(file.fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
             out.bytes.clear();
-            return out;  // Failed: a folder (EISDIR) or an I/O error
+            return out;  // Failed: an I/O error
         }
         if (n == 0) break;
         out.bytes.append(buf, static_cast<size_t>(n));
@@ -134,8 +141,9 @@ ReplaceResult replace_file(const std::string& path,
     if (!make_folders(*folder)) return ReplaceResult::Failed;
 
     const std::string tmp = temp_path(path);
-    Fd file(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (file.fd < 0) return ReplaceResult::Failed;
+    // A FIFO at the temporary path must fail the save, not wait for a reader.
+    Fd file(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0600));
+    if (file.fd < 0 || !is_regular_file(file.fd)) return ReplaceResult::Failed;
 
     std::string buffer;
     buffer.reserve(128);

@@ -20,8 +20,9 @@ struct ReadOutcome {
     ReadStatus status = ReadStatus::Failed;
     std::string bytes;
 };
-// Only ENOENT counts as not found; a folder at the path, a file used as a folder, no
-// permission and I/O errors are failures.
+// Only ENOENT counts as not found; anything but a regular file at the path (a folder, a
+// FIFO, a device), a file used as a folder, no permission and I/O errors are failures.
+// Never waits for another process.
 ReadOutcome read_whole_file(const std::string& path);
 
 enum class PathStatus : uint8_t { Exists, Missing, Failed };
@@ -44,7 +45,8 @@ struct ReplaceOptions {
     std::function<bool(const std::string& folder)> flush_folder;
 };
 
-// Creates the parent folders, opens temp_path(path) (mode 0600 when new), serialises into
+// Creates the parent folders, opens temp_path(path) (mode 0600 when new; anything but a
+// regular file there fails without waiting), serialises into
 // memory (false: unserialisable), writes the whole buffer, flushes it fully, renames it over
 // `path`, then flushes the folder so the rename itself survives a power loss.
 ReplaceResult replace_file(const std::string& path,

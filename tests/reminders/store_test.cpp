@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "../store/fifo.h"
 #include "../store/temp_dir.h"
 #include "reminders/store_detail.h"
 #include "support/clock.h"
@@ -89,6 +90,27 @@ TEST(LoadReminders, DamagedOrUnreadableFilesEndStartUpUntouched) {
         EXPECT_EQ(loaded.error(), c.code);
         EXPECT_EQ(read_file(dir / "reminders.json"), before);
     }
+}
+
+TEST(LoadReminders, FifoInPlaceOfTheFileIsUnreadableAndAFifoTemporaryFailsTheSave) {
+    TempDir dir;
+    {
+        testing::Fifo fifo(dir / "reminders.json");
+        ASSERT_TRUE(fifo.made());
+        auto loaded = load_reminders(dir.path());
+        EXPECT_FALSE(fifo.waited()) << "start-up waited on the FIFO";
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error(), "reminders_unreadable");
+    }
+    TempDir other;
+    Reminders reminders{other / "reminders.json", Data{}};
+    testing::Fifo fifo(other / "reminders.tmp");
+    ASSERT_TRUE(fifo.made());
+    auto saved = save_reminders(reminders, some_record("u"));
+    EXPECT_FALSE(fifo.waited()) << "the save waited on the FIFO";
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), "reminders_unwritable");
+    EXPECT_EQ(reminders.data, Data{});
 }
 
 TEST(SaveReminders, FailuresLeaveMemoryAndFileUnchanged) {

@@ -10,6 +10,7 @@
 
 #include "store/file_io.h"
 #include "store/save_detail.h"
+#include "fifo.h"
 #include "support/clock.h"
 #include "temp_dir.h"
 
@@ -17,6 +18,7 @@ namespace tolvane::store {
 namespace {
 
 using testing::exists;
+using testing::Fifo;
 using testing::mode_of;
 using testing::read_file;
 using testing::TempDir;
@@ -118,6 +120,27 @@ TEST(OpenCaptureStore, DamagedOrUnreadableFilesEndStartUpAndAreNotTouched) {
         EXPECT_EQ(read_file(f.legacy), before_legacy);
         EXPECT_FALSE(exists(f.app + "/quick-capture.tmp"));
     }
+}
+
+// Anything but a regular file where a store file belongs is refused at once: a FIFO would
+// otherwise hold start-up until some other program opened it.
+TEST(OpenCaptureStore, FifoOrDeviceInPlaceOfTheFileIsUnreadableAtOnce) {
+    for (std::string Folders::*file : {&Folders::store, &Folders::legacy}) {
+        Folders f;
+        SCOPED_TRACE(f.*file);
+        Fifo fifo(f.*file);
+        ASSERT_TRUE(fifo.made());
+        auto opened = open_capture_store(f.app);
+        EXPECT_FALSE(fifo.waited()) << "start-up waited on the FIFO";
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.error(), "capture_store_unreadable");
+    }
+    Folders f;
+    std::filesystem::create_directories(f.app);
+    std::filesystem::create_symlink("/dev/null", f.store);
+    auto opened = open_capture_store(f.app);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error(), "capture_store_unreadable");
 }
 
 TEST(OpenCaptureStore, NoParentFolderIsAnInvalidPath) {
@@ -312,6 +335,20 @@ TEST(SaveStore, FolderFlushFailureTakesTheRecordButReportsUnwritable) {
     EXPECT_EQ(saved.replaced, ReplaceResult::NotDurable);
     EXPECT_EQ(text_of(store.data), text_of(with_capture("u", "1")));
     EXPECT_EQ(read_file(store.path), text_of(store.data));
+}
+
+TEST(SaveStore, FifoAtTheTemporaryPathFailsWithoutWaiting) {
+    TempDir dir;
+    Store store{dir / "quick-capture.json", Data{}};
+    ASSERT_TRUE(save_store(store, with_capture("u", "1")));
+    Fifo fifo(temp_path(store.path));
+    ASSERT_TRUE(fifo.made());
+    auto saved = save_store(store, with_capture("u", "2"));
+    EXPECT_FALSE(fifo.waited()) << "the save waited on the FIFO";
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), "capture_store_unwritable");
+    EXPECT_EQ(text_of(store.data), text_of(with_capture("u", "1")));
+    EXPECT_EQ(read_file(store.path), text_of(with_capture("u", "1")));
 }
 
 TEST(AccountMatchesUser, NeedsAnUnexpiredAccountWithTheSameId) {
