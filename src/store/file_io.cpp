@@ -27,20 +27,21 @@ bool is_regular_file(int fd) {
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+int sync_fd(int fd) {
+#ifdef __APPLE__
+    return ::fcntl(fd, F_FULLFSYNC);
+#else
+    return ::fsync(fd);
+#endif
+}
+
 // A flush that reaches the storage device, not only the drive's cache where the platform
 // tells the two apart.
 bool full_flush(int fd) {
-#ifdef __APPLE__
     for (;;) {
-        if (::fcntl(fd, F_FULLFSYNC) == 0) return true;
+        if (sync_fd(fd) == 0) return true;
         if (errno != EINTR) return false;
     }
-#else
-    for (;;) {
-        if (::fsync(fd) == 0) return true;
-        if (errno != EINTR) return false;
-    }
-#endif
 }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -128,9 +129,16 @@ bool make_folders(const std::string& folder) {
     return errno == EEXIST && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool flush_folder_to_device(const std::string& folder) {
+bool flush_folder_to_device(const std::string& folder, const std::function<int(int)>& sync) {
     Fd dir(::open(folder_or_dot(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return dir.fd >= 0 && full_flush(dir.fd);
+    if (dir.fd < 0) return false;
+    for (;;) {
+        if ((sync ? sync(dir.fd) : sync_fd(dir.fd)) == 0) return true;
+        if (errno == EINTR) continue;
+        // File systems that cannot flush a folder say so with these; the rename is then as
+        // safe as that file system makes it.
+        return errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP;
+    }
 }
 
 ReplaceResult replace_file(const std::string& path,
@@ -156,9 +164,9 @@ ReplaceResult replace_file(const std::string& path,
     // Without this the rename may still be only in memory: a power loss could bring back
     // the old file after the caller was told the new content is safe.
     if (options.flush) {
-        bool flushed =
-            options.flush_folder ? options.flush_folder(*folder) : flush_folder_to_device(*folder);
-        if (!flushed) return ReplaceResult::NotDurable;
+        if (!flush_folder_to_device(*folder, options.sync_folder)) {
+            return ReplaceResult::NotDurable;
+        }
     }
     return ReplaceResult::Durable;
 }

@@ -41,8 +41,9 @@ enum class ReplaceResult : uint8_t {
 
 struct ReplaceOptions {
     bool flush = true;  // full flush of the file and of its folder (benchmarks turn it off)
-    // Flushes a folder to the device; tests replace it to make it fail.
-    std::function<bool(const std::string& folder)> flush_folder;
+    // Flushes the open folder as fsync does (0, or -1 with errno set); tests replace it to
+    // answer a chosen errno.
+    std::function<int(int folder_fd)> sync_folder;
 };
 
 // Creates the parent folders, opens temp_path(path) (mode 0600 when new; anything but a
@@ -53,6 +54,9 @@ ReplaceResult replace_file(const std::string& path,
                            const std::function<bool(std::string&)>& serialise,
                            const ReplaceOptions& options = {});
 
-bool flush_folder_to_device(const std::string& folder);
+// True when the folder reached the device, or its file system answers that a folder cannot
+// be flushed (EINVAL, ENOTSUP, EOPNOTSUPP). `sync` replaces the system's flush (tests).
+bool flush_folder_to_device(const std::string& folder,
+                            const std::function<int(int folder_fd)>& sync = nullptr);
 
 }  // namespace tolvane::store

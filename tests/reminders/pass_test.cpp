@@ -1,6 +1,7 @@
 // One reminder pass against a fixed clock.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <limits>
 
 #include "../store/app_stores.h"
@@ -158,7 +159,10 @@ TEST_F(ReminderPass, FailedSaveShowsNothingAndRetriesWhileStillDue) {
 TEST_F(ReminderPass, ReplacedButUnflushedFolderStillShows) {
     arm({{"j", kNow, "f"}});
     store::ReplaceOptions options;
-    options.flush_folder = [](const std::string&) { return false; };
+    options.sync_folder = [](int) {
+        errno = EIO;
+        return -1;
+    };
     EXPECT_EQ(detail::run_reminder_pass_with(env.app, clock, options), 1u);
     EXPECT_EQ(env.app.notifications().size(), 1u);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <limits>
 
@@ -162,7 +163,10 @@ TEST(SaveReminders, FolderFlushFailureTakesTheRecordButReportsUnwritable) {
     TempDir dir;
     Reminders reminders{dir / "reminders.json", Data{}};
     store::ReplaceOptions options;
-    options.flush_folder = [](const std::string&) { return false; };
+    options.sync_folder = [](int) {
+        errno = EIO;
+        return -1;
+    };
     auto saved = detail::save_reminders_with(reminders, some_record("u"), options);
     EXPECT_EQ(saved.status.error(), "reminders_unwritable");
     EXPECT_TRUE(saved.record_replaced());

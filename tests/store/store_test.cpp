@@ -6,11 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
+#include "fifo.h"
 #include "store/file_io.h"
 #include "store/save_detail.h"
-#include "fifo.h"
 #include "support/clock.h"
 #include "temp_dir.h"
 
@@ -328,7 +329,10 @@ TEST(SaveStore, FolderFlushFailureTakesTheRecordButReportsUnwritable) {
     TempDir dir;
     Store store{dir / "quick-capture.json", Data{}};
     ReplaceOptions options;
-    options.flush_folder = [](const std::string&) { return false; };
+    options.sync_folder = [](int) {
+        errno = EIO;
+        return -1;
+    };
     auto saved = detail::save_store_with(store, with_capture("u", "1"), options);
     ASSERT_FALSE(saved.status);
     EXPECT_EQ(saved.status.error(), "capture_store_unwritable");
@@ -349,6 +353,44 @@ TEST(SaveStore, FifoAtTheTemporaryPathFailsWithoutWaiting) {
     EXPECT_EQ(saved.error(), "capture_store_unwritable");
     EXPECT_EQ(text_of(store.data), text_of(with_capture("u", "1")));
     EXPECT_EQ(read_file(store.path), text_of(with_capture("u", "1")));
+}
+
+// Some file systems cannot flush a folder and answer so; the rename is all they offer, and
+// the save is done. Any other answer keeps the change reported as not known to be safe.
+TEST(SaveStore, FolderFlushTheFileSystemCannotDoCountsAsDone) {
+    struct Case {
+        int err;
+        bool done;
+    };
+    const Case cases[] = {{EINVAL, true}, {ENOTSUP, true}, {EOPNOTSUPP, true},
+                          {EIO, false},   {ENOSPC, false}, {EBADF, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        TempDir dir;
+        Store store{dir / "quick-capture.json", Data{}};
+        ReplaceOptions options;
+        options.sync_folder = [err = c.err](int) {
+            errno = err;
+            return -1;
+        };
+        auto saved = detail::save_store_with(store, with_capture("u", "1"), options);
+        EXPECT_EQ(static_cast<bool>(saved.status), c.done);
+        EXPECT_EQ(saved.replaced, c.done ? ReplaceResult::Durable : ReplaceResult::NotDurable);
+        EXPECT_EQ(text_of(store.data), text_of(with_capture("u", "1")));
+        EXPECT_EQ(read_file(store.path), text_of(store.data));
+    }
+    // An interrupted flush is asked again.
+    TempDir dir;
+    Store store{dir / "quick-capture.json", Data{}};
+    ReplaceOptions options;
+    int calls = 0;
+    options.sync_folder = [&calls](int) {
+        if (++calls > 1) return 0;
+        errno = EINTR;
+        return -1;
+    };
+    EXPECT_TRUE(detail::save_store_with(store, with_capture("u", "1"), options).status);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(AccountMatchesUser, NeedsAnUnexpiredAccountWithTheSameId) {
