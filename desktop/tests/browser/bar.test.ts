@@ -152,6 +152,8 @@ describe("property bar by keyboard", () => {
     await page.keyboard.press("Tab"); // priority
     await page.keyboard.press("Enter");
     expect(await page.evaluate(() => document.activeElement?.textContent)).toBe("No priority");
+    const checks = await page.$$eval(".property-popover-priority .property-check", (els) => els.map((e) => e.checkVisibility()));
+    expect(checks).toEqual([true, false, false, false, false]);
     await page.keyboard.press("Tab");
     await page.keyboard.press("Tab");
     await page.keyboard.press("Enter"); // High
