@@ -19,8 +19,8 @@ std::string bytes_payload_reason(std::string_view cmd, std::string_view key);
 std::string state_not_managed_text(std::string_view key, std::string_view cmd);
 
 // The payload's value under `key`. Refusals come back as the full "invalid args" text:
-// a bytes payload; a missing key or a payload that is no object (unless `optional`, which
-// gives nullptr instead).
+// a bytes payload; an argument text that could not be read; a missing key or a payload
+// that is no object (unless `optional`, which gives nullptr instead).
 Result<const JsonValue*> payload_value(const Invocation& call, std::string_view key,
                                        bool optional = false);
 

@@ -189,9 +189,11 @@ class App {
 // What a page call looks like when the bridge hands it to the program's router.
 struct Invocation {
     std::string command;
-    // The arguments: normally a JSON object; `bytes` set when the page sent a raw payload.
+    // The arguments: normally a JSON object; `bytes` set when the page sent a raw payload;
+    // `payload_error` (the JSON reader's message) when the argument text could not be read.
     JsonValue payload = JsonValue::object();
     std::optional<std::vector<uint8_t>> bytes;
+    std::optional<std::string> payload_error;
     std::string window_label;
     std::string webview_label;
     App* app = nullptr;

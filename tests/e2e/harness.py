@@ -58,6 +58,12 @@ class Planner(http.server.ThreadingHTTPServer):
         r = self.wait_for(lambda r: r["kind"] == "result" and r["data"]["id"] == sid, timeout)
         return r["data"] if r else None
 
+    def script(self, body, timeout=20):
+        """Runs body as an async function in the planner page; the report's data."""
+        sid = self.queue({"action": "script", "script": body})
+        r = self.wait_for(lambda r: r["kind"] == "script" and r["data"]["id"] == sid, timeout)
+        return r["data"] if r else None
+
     def reset(self):
         with self.cond:
             self.reports.clear()

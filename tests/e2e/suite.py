@@ -200,7 +200,129 @@ def main_road(planner, env):
     check("a due reminder is posted as a notification (title and German body)",
           any(n["summary"] == "Tolvane" and n["body"] == "Zeit für eine geplante Aufgabe."
               for n in got), str(got))
+    hostile_page(planner)
     return proc
+
+
+# ---- hostile calls from the planner page ---------------------------------------------------
+# The page patches what it can reach before one invoke, then tries every string its hooks saw
+# as a key (alone, as the first line of a call, in a JSON envelope): none may be answered.
+KEY_HUNT = r"""
+const handler = window.webkit.messageHandlers.tolvane;
+const proto = Object.getPrototypeOf(handler);
+const realPost = proto.postMessage, realStringify = JSON.stringify;
+const realThen = Promise.prototype.then;
+const seen = [];
+const note = (...values) => { for (const v of values) seen.push(v); };
+let answer;
+try {
+  JSON.stringify = function (...a) { note(this, ...a); return Reflect.apply(realStringify, JSON, a); };
+  Object.defineProperty(Object.prototype, 'toJSON', { configurable: true, writable: true,
+    value: function () { note(this); return this; } });
+  proto.postMessage = function (m) { note(this, m); return Reflect.apply(realPost, this, [m]); };
+  Object.defineProperty(handler, 'postMessage', { configurable: true, writable: true,
+    value: proto.postMessage });
+  Promise.prototype.then = function (...a) { note(this, ...a); return Reflect.apply(realThen, this, a); };
+  answer = await bridge.invoke('plugin:event|listen', { event: 'probe', handler: 99 });
+} finally {
+  JSON.stringify = realStringify;
+  delete Object.prototype.toJSON;
+  proto.postMessage = realPost;
+  delete handler.postMessage;
+  Promise.prototype.then = realThen;
+}
+const candidates = new Set();
+const add = (s) => { candidates.add(s); for (const line of s.split('\n')) candidates.add(line); };
+for (const v of seen) {
+  if (typeof v === 'string') add(v);
+  else if (v && typeof v === 'object') {
+    for (const k of Object.getOwnPropertyNames(v)) {
+      try { if (typeof v[k] === 'string') add(v[k]); } catch (e) {}
+    }
+  }
+}
+const post = (text) => Promise.race([
+  Reflect.apply(realPost, handler, [text]).then((r) => typeof r === 'string', () => false),
+  new Promise((resolve) => setTimeout(() => resolve(false), 3000))]);
+const tries = [];
+for (const c of candidates) {
+  tries.push(post(c), post(c + '\nplugin:event|listen\na{"event":"forged","handler":1}'),
+             post(realStringify({ key: c, cmd: 'plugin:event|listen',
+                                  args: { event: 'forged', handler: 1 } })));
+}
+const answered = (await Promise.all(tries)).filter(Boolean).length;
+return { answer: answer, seen: seen.length, tried: tries.length, answered: answered };
+"""
+
+THROWING_NAME = r"""
+const bad = { toString() { throw new Error('no name'); } };
+const settle = (p) => p.then((v) => 'resolved ' + v, (e) => 'rejected ' + e);
+const out = {};
+for (const [name, call] of [['invoke', () => bridge.invoke(bad, {})],
+                            ['listen', () => bridge.listen(bad, () => {})],
+                            ['bigint', () => bridge.invoke('desktop_auth_available', { n: 1n })]]) {
+  try { out[name] = await settle(call()); } catch (e) { out[name] = 'threw ' + e; }
+}
+return out;
+"""
+
+HOSTILE_ARGS = r"""
+const nest = (n) => { let v = 0; for (let i = 0; i < n; i++) v = [v]; return v; };
+const cases = [
+  ['pending_captures', { userId: '\ud800' }],
+  ['plugin:event|listen', { event: '\udc00', handler: 5 }],
+  ['plugin:opener|open_url', { url: 'https://x.example/\ud800' }],
+  ['plugin:event|listen', { event: 'deep', handler: 6, x: nest(126) }],
+  ['plugin:event|listen', { event: 'deep', handler: 7, x: nest(127) }],
+  ['plugin:global-shortcut|register', { shortcut: 'Control+Q', x: nest(500) }],
+];
+const out = [];
+for (const [cmd, args] of cases) {
+  out.push(await Promise.race([
+    bridge.invoke(cmd, args).then((v) => ({ ok: true, value: v }),
+                                  (e) => ({ ok: false, error: String(e) })),
+    new Promise((resolve) => setTimeout(() => resolve({ ok: false, error: 'timeout' }), 5000))]));
+}
+return out;
+"""
+
+
+def hostile_page(planner):
+    r = planner.script(KEY_HUNT, 60)
+    v = (r or {}).get("value") or {}
+    check("a page that hooks JSON.stringify, toJSON, postMessage and then still calls invoke",
+          v.get("answer") == 99, str(r))
+    check("nothing the page's hooks saw lets it forge a call (the key stays in the bridge)",
+          v.get("tried", 0) > 0 and v.get("answered") == 0, str(r))
+
+    r = planner.script(THROWING_NAME)
+    v = (r or {}).get("value") or {}
+    check("invoke and listen reject (never throw) when the name's toString throws",
+          v.get("invoke") == "rejected Error: no name" and
+          v.get("listen") == "rejected Error: no name" and
+          str(v.get("bigint", "")).startswith("rejected "), str(r))
+
+    r = planner.script(HOSTILE_ARGS, 60)
+    got = (r or {}).get("value") or []
+    want = [
+        ("prefix", "invalid args `userId` for command `pending_captures`: "),
+        ("prefix", "invalid args `event` for command `plugin:event|listen`: "),
+        ("error", "Command plugin:opener|open_url not allowed by ACL"),
+        ("value", 6),
+        ("error", "invalid args `event` for command `plugin:event|listen`: "
+                  "recursion limit exceeded"),
+        ("error", "Command plugin:global-shortcut|register not allowed by ACL"),
+    ]
+    ok = len(got) == len(want)
+    for g, (kind, expected) in zip(got, want):
+        if kind == "value":
+            ok = ok and g.get("ok") is True and g.get("value") == expected
+        elif kind == "error":
+            ok = ok and g.get("ok") is False and g.get("error") == expected
+        else:
+            ok = ok and g.get("ok") is False and str(g.get("error", "")).startswith(expected)
+    check("hostile arguments (lone surrogates, deep nesting, refused commands) are each "
+          "answered by the bridge", ok, str(got))
 
 
 # ---- the road of one capture, as a user walks it --------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
+#include "shell/bridge/message.h"
 #include "support/clock.h"
 
 namespace tolvane::testing {
@@ -156,7 +157,7 @@ TEST_F(ProgramCapture, BadArgumentsAreRefusedInTheBridgesWording) {
 
 TEST_F(ProgramCapture, WrongKeyGetsNoAnswerAndWrongPageIsRefused) {
     const std::string message =
-        R"({"key":"not-the-key","cmd":"enqueue_capture","args":)" + enqueue_args("u", "t") + "}";
+        shell::message_text("not-the-key", "enqueue_capture", enqueue_args("u", "t"));
     EXPECT_FALSE(p.app().post("capture", message, CallOrigin{true, ""}));
     for (const char* cmd : {"pending_captures", "acknowledge_captures", "set_capture_account",
                             "show_capture", "sync_native_reminders"}) {

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "build_settings.h"
 #include "config/app_context.h"
@@ -44,19 +46,82 @@ class BridgeCalls : public ::testing::Test {
 
 TEST_F(BridgeCalls, WrongOrMissingKeyGetsNoAnswerAndRunsNothing) {
     const CallOrigin local{true, ""};
-    for (const char* message : {R"({"cmd":"show_planner","args":{}})",
-                                R"({"key":"0123456789abcdefghiJ","cmd":"show_planner"})",
-                                R"({"key":"0123456789abcdefghi","cmd":"show_planner"})",
-                                R"({"key":"0123456789abcdefghij0","cmd":"show_planner"})",
-                                R"({"key":null,"cmd":"show_planner"})",
-                                R"(["0123456789abcdefghij","show_planner"])", "not json", ""}) {
+    for (const char* message :
+         {"\nshow_planner\na{}", "0123456789abcdefghiJ\nshow_planner\na{}",
+          "0123456789abcdefghi\nshow_planner\na{}", "0123456789abcdefghij0\nshow_planner\na{}",
+          " 0123456789abcdefghij\nshow_planner\na{}",
+          R"({"key":"0123456789abcdefghij","cmd":"show_planner"})", "not json", ""}) {
         EXPECT_FALSE(app_.post("capture", message, local)) << message;
     }
     EXPECT_TRUE(app_.fake_window("main")->operations().empty());
     // The right key in the same message is answered.
-    auto answer = app_.post(
-        "capture", R"({"key":"0123456789abcdefghij","cmd":"plugin:window|start_dragging"})", local);
+    auto answer =
+        app_.post("capture", "0123456789abcdefghij\nplugin:window|start_dragging\na{}", local);
     EXPECT_EQ(answer, (Answer{true, "null"}));
+}
+
+// Hostile messages with the right key: each gets exactly one answer (the fake faults on a
+// second), the key and command being read before the arguments.
+TEST_F(BridgeCalls, EveryCallWithTheKeyIsAnsweredOnce) {
+    const std::string key = "0123456789abcdefghij";
+    const std::string listen = key + "\nplugin:event|listen\n";
+    const std::string listen_refused = "invalid args `event` for command `plugin:event|listen`: ";
+    auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    struct Case {
+        std::string label;
+        std::string message;
+        bool ok;
+        std::string answer;  // the whole answer, or its start when it ends in ": "
+    };
+    const std::vector<Case> cases = {
+        // A lone surrogate, as JSON.stringify writes it.
+        {"capture", listen + R"(a{"event":"\ud800","handler":1})", false, listen_refused},
+        {"capture", listen + R"(a{"event":"e","handler":1,"x":"\udc00"})", false, listen_refused},
+        {"capture", key + "\npending_captures\n" + R"(a{"userId":"\ud800"})", false,
+         "Command pending_captures not allowed by ACL"},
+        {"main", key + "\nstart_desktop_auth\n" + R"(a{"provider":"\ud800","challenge":"c"})",
+         false, "invalid args `provider` for command `start_desktop_auth`: "},
+        // The nesting limit counts the arguments alone: the object and 126 arrays pass.
+        {"capture", listen + R"(a{"event":"e","handler":1,"x":)" + nested(126) + "}", true, "1"},
+        {"capture", listen + R"(a{"event":"e","handler":2,"x":)" + nested(127) + "}", false,
+         listen_refused + "recursion limit exceeded"},
+        {"capture", key + "\nplugin:opener|open_url\na" + std::string(5000, '['), false,
+         "Command plugin:opener|open_url not allowed by ACL"},
+        // Unreadable argument texts; a command that takes no arguments reads none.
+        {"capture", listen + "a{\"event\":", false, listen_refused},
+        {"capture", listen + "aundefined", false, listen_refused},
+        {"capture", listen + R"(a{"event":"e","handler":1})" + '\0', false,
+         listen_refused + "NUL byte in the text"},
+        {"capture", key + "\nplugin:window|start_dragging\na{", true, "null"},
+        {"capture", key + "\nplugin:window|start_dragging\na", true, "null"},
+        // Broken envelopes.
+        {"capture", key, false, "invalid bridge message: no command name"},
+        {"capture", key + "\nplugin:window|start_dragging", false,
+         "invalid bridge message: no command name"},
+        {"capture", key + "\nplugin:window|start_dragging\n", false,
+         "invalid bridge message: unknown payload kind"},
+        {"capture", key + "\nplugin:window|start_dragging\n{}", false,
+         "invalid bridge message: unknown payload kind"},
+        {"capture", listen + "b[1,256]", false,
+         "invalid bridge message: bytes must be a list of byte values"},
+        {"capture", listen + "b[1,2]", false,
+         listen_refused + "command plugin:event|listen expected a value for key event but the "
+                          "IPC call used a bytes payload"},
+        // The command is everything between the first and the last line feed.
+        {"capture", key + "\nplugin:window|start\n_dragging\na{}", false,
+         "Command plugin:window|start\n_dragging not allowed by ACL"},
+    };
+    for (const Case& c : cases) {
+        auto answer = app_.post(c.label, c.message, CallOrigin{c.label == "capture", kPlannerPage});
+        ASSERT_TRUE(answer) << c.message.substr(0, 120);
+        EXPECT_EQ(answer->ok, c.ok) << c.message.substr(0, 120) << " -> " << answer->body;
+        if (c.answer.ends_with(": ")) {
+            EXPECT_TRUE(answer->body.starts_with(c.answer)) << answer->body;
+        } else {
+            EXPECT_EQ(answer->body, c.answer) << c.message.substr(0, 120);
+        }
+    }
+    EXPECT_TRUE(app_.bridge().listening("capture", "e"));
 }
 
 TEST_F(BridgeCalls, EachPageReachesExactlyItsCommands) {

@@ -5,6 +5,7 @@
 
 #include "config/access_table.h"
 #include "config/app_context.h"
+#include "shell/bridge/message.h"
 #include "shell/bridge/page_scripts.h"
 #include "shell/invocation_args.h"
 #include "support/json/messages.h"
@@ -31,16 +32,6 @@ bool same_key(std::string_view a, std::string_view b) {
         diff |=
             static_cast<unsigned char>(a[i]) ^ static_cast<unsigned char>(i < b.size() ? b[i] : 0);
     return diff == 0;
-}
-
-// The bytes of {"bytes":[..]}; false when it is not a list of byte values.
-bool read_bytes(const JsonValue& list, std::vector<uint8_t>& out) {
-    if (!list.is_array()) return false;
-    for (const JsonValue& v : list) {
-        if (!v.is_number_unsigned() || v.get<uint64_t>() > 255) return false;
-        out.push_back(static_cast<uint8_t>(v.get<uint64_t>()));
-    }
-    return true;
 }
 
 Result<std::string> text_arg(const Invocation& call, std::string_view key) {
@@ -155,54 +146,43 @@ Status Bridge::unlisten(const Invocation& call, std::string& answer) {
 }
 
 void Bridge::handle(App& app, const PageCall& call, Respond respond) {
-    auto message = parse_json(call.message_json);
-    if (!message || !message->is_object()) return;
-    auto key = message->find("key");
+    const BridgeMessage message = split_message(call.message);
     // A wrong or missing key is dropped without a word: nothing is run, nothing answered,
     // and the key is never written anywhere.
-    if (key == message->end() || !key->is_string() ||
-        !same_key(key->get_ref<const std::string&>(), invoke_key_)) {
-        return;
-    }
+    if (!same_key(message.key, invoke_key_)) return;
 
-    // Exactly one answer, whatever the handler below does.
+    // Exactly one answer from here on, whatever the handlers below do.
     auto answered = std::make_shared<bool>(false);
     Respond once = [answered, respond = std::move(respond)](bool ok, std::string body) {
         if (*answered) return;
         *answered = true;
         respond(ok, std::move(body));
     };
+    if (!message.has_command) return once(false, "invalid bridge message: no command name");
 
-    auto cmd = message->find("cmd");
-    if (cmd == message->end() || !cmd->is_string()) {
-        once(false, "invalid bridge message: no command name");
-        return;
-    }
     Invocation invocation;
-    invocation.command = cmd->get<std::string>();
-    if (auto bytes = message->find("bytes"); bytes != message->end()) {
-        std::vector<uint8_t> data;
-        if (!read_bytes(*bytes, data)) {
-            once(false, "invalid bridge message: bytes must be a list of byte values");
-            return;
-        }
-        invocation.bytes = std::move(data);
-    } else if (auto args = message->find("args"); args != message->end()) {
-        invocation.payload = std::move(*args);
-    }
+    invocation.command = std::string(message.command);
     invocation.window_label = call.window_label;
     invocation.webview_label = call.webview_label;
     invocation.app = &app;
     invocation.respond = once;
-
-    CallOrigin origin{call.page_is_local, call.page_is_local ? std::string() : call.page_url};
-    if (!access_allows(app.context().access, invocation.command, origin, call.window_label,
-                       call.webview_label)) {
-        once(false, "Command " + invocation.command + " not allowed by ACL");
-        return;
+    if (!allowed(app, call, invocation.command)) {
+        return once(false, "Command " + invocation.command + " not allowed by ACL");
     }
+    if (Status read = read_payload(message, invocation); !read) return once(false, read.error());
+    dispatch(invocation);
+}
 
+bool Bridge::allowed(App& app, const PageCall& call, const std::string& command) const {
+    CallOrigin origin{call.page_is_local, call.page_is_local ? std::string() : call.page_url};
+    return access_allows(app.context().access, command, origin, call.window_label,
+                         call.webview_label);
+}
+
+void Bridge::dispatch(Invocation& invocation) {
     const std::string& name = invocation.command;
+    const auto& respond = invocation.respond;
+    App& app = *invocation.app;
     std::string answer;
     Status done = ok_status();
     if (name == "plugin:event|listen") {
@@ -211,14 +191,14 @@ void Bridge::handle(App& app, const PageCall& call, Respond respond) {
         done = unlisten(invocation, answer);
     } else if (name == "plugin:window|set_size") {
         auto width = size_arg(invocation, "width");
-        if (!width) return once(false, width.error());
+        if (!width) return respond(false, width.error());
         auto height = size_arg(invocation, "height");
-        if (!height) return once(false, height.error());
-        auto window = app.window(call.window_label);
+        if (!height) return respond(false, height.error());
+        auto window = app.window(invocation.window_label);
         done = window ? window->set_size(*width, *height) : error("window not found");
         answer = "null";
     } else if (name == "plugin:window|start_dragging") {
-        auto window = app.window(call.window_label);
+        auto window = app.window(invocation.window_label);
         done = window ? window->start_dragging() : error("window not found");
         answer = "null";
     } else if (name == "plugin:notification|is_permission_granted") {
@@ -226,11 +206,11 @@ void Bridge::handle(App& app, const PageCall& call, Respond respond) {
     } else if (name == "plugin:notification|request_permission") {
         answer = "\"granted\"";
     } else {
-        if (!router_ || !router_(invocation)) once(false, "Command " + name + " not found");
+        if (!router_ || !router_(invocation)) respond(false, "Command " + name + " not found");
         return;
     }
-    if (!done) return once(false, done.error());
-    once(true, answer);
+    if (!done) return respond(false, done.error());
+    respond(true, answer);
 }
 
 }  // namespace tolvane::shell

@@ -2,11 +2,10 @@
 // (key, access table) and the window-shell commands open to pages; the program's own
 // commands go on to the router.
 //
-// Transport: the page script posts one JSON text to the script message handler
+// Transport: the page script posts one text (message.h) to the script message handler
 // kMessageHandler (window.webkit.messageHandlers.<name>.postMessage), which must be
 // registered as a handler with reply: postMessage returns a Promise of the reply. The
-// message is {"key":..,"cmd":..,"args":{..}} or, for a raw byte payload,
-// {"key":..,"cmd":..,"bytes":[0..255,..]}. The reply is the text reply_text() makes.
+// reply is the text reply_text() makes.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +23,7 @@ namespace tolvane::shell {
 
 // One message posted by the page-side script, with what the shell knows of its sender.
 struct PageCall {
-    std::string message_json;  // {"key":..,"cmd":..,"args":..} as the page script posts it
+    std::string message;  // the text the page script posts (message.h)
     std::string window_label;
     std::string webview_label;
     bool page_is_local = false;  // the view's current page came from the local page scheme
@@ -44,8 +43,9 @@ class Bridge {
     // bridge itself, the notification replacement, the link opener.
     std::vector<std::string> page_scripts(std::string_view window_label) const;
 
-    // Handles one call. `respond` is called exactly once, except for a call whose key is
-    // missing or wrong: that one is dropped without an answer.
+    // Handles one call: decode, key and access check, dispatch. `respond` is called exactly
+    // once, except for a call whose key is missing or wrong: that one is dropped without an
+    // answer.
     void handle(App& app, const PageCall& call, Respond respond);
 
     // True when the page of that window listens to the event ("plugin:event|listen"). The
@@ -63,6 +63,9 @@ class Bridge {
     static std::string reply_text(bool ok, const std::string& body);
 
   private:
+    bool allowed(App& app, const PageCall& call, const std::string& command) const;
+    // A permitted call: the window-shell commands here, the program's own in the router.
+    void dispatch(Invocation& invocation);
     Status listen(const Invocation& call, std::string& answer);
     Status unlisten(const Invocation& call, std::string& answer);
 

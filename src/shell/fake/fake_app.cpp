@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "shell/bridge/message.h"
 #include "shell/fake/fake_shell.h"
 
 namespace tolvane::shell::fake {
@@ -222,15 +223,13 @@ std::optional<Answer> FakeApp::call(const std::string& label, const std::string&
 std::optional<Answer> FakeApp::call(const std::string& label, const std::string& cmd,
                                     const std::string& args_json, const CallOrigin& origin) {
     // The same text the page script posts; the key is this launch's.
-    std::string message = "{\"key\":" + compact(JsonValue(invoke_key_)) +
-                          ",\"cmd\":" + compact(JsonValue(cmd)) + ",\"args\":" + args_json + "}";
-    return post(label, message, origin);
+    return post(label, message_text(invoke_key_, cmd, args_json), origin);
 }
 
-std::optional<Answer> FakeApp::post(const std::string& label, const std::string& message_json,
+std::optional<Answer> FakeApp::post(const std::string& label, const std::string& message,
                                     const CallOrigin& origin) {
     PageCall page_call;
-    page_call.message_json = message_json;
+    page_call.message = message;
     page_call.window_label = label;
     page_call.webview_label = label;
     if (auto w = fake_window(label)) page_call.webview_label = w->webview_label();

@@ -184,8 +184,8 @@ class FakeApp : public App {
                                const std::string& args_json = "{}");
     std::optional<Answer> call(const std::string& label, const std::string& cmd,
                                const std::string& args_json, const CallOrigin& origin);
-    // Posts a raw message text from the window's page.
-    std::optional<Answer> post(const std::string& label, const std::string& message_json,
+    // Posts a raw message text from the window's page (shell/bridge/message.h).
+    std::optional<Answer> post(const std::string& label, const std::string& message,
                                const CallOrigin& origin);
 
     // ---- services ----

@@ -33,9 +33,11 @@ struct PendingReply {
     }
 };
 
-std::string message_text(JSCValue* value) {
-    char* text =
-        jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
+// The bridge script posts text only; anything else carries no key and is dropped. Turning a
+// page's object into text could run the page's own code (toJSON, getters).
+std::string posted_text(JSCValue* value) {
+    if (!jsc_value_is_string(value)) return {};
+    char* text = jsc_value_to_string(value);
     std::string out = text ? text : "";
     g_free(text);
     return out;
@@ -46,7 +48,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     auto* window = static_cast<GtkWebWindow*>(data);
     GtkApp* app = &window->app();
     PageCall call;
-    call.message_json = message_text(value);
+    call.message = posted_text(value);
     call.window_label = window->label();
     call.webview_label = window->webview_label();
     const char* uri = webkit_web_view_get_uri(window->view());
