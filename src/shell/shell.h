@@ -83,6 +83,8 @@ class Window {
     virtual Status focus() = 0;
     virtual Status hide() = 0;
     virtual Status set_size(double width, double height) = 0;  // logical pixels
+    // Device pixels per logical pixel (main thread).
+    virtual int scale_factor() const = 0;
     virtual Status start_dragging() = 0;
     // Makes the native window show nothing but the page: no opaque background, no clipping
     // at the view's bounds. Errors: "capture_content_missing", "capture_layer_missing", or

@@ -225,6 +225,51 @@ TEST_F(BridgeCalls, ShellCommands) {
     EXPECT_FALSE(app_.call("capture", "plugin:window|set_size", R"({"width":"x","height":1})")->ok);
     EXPECT_FALSE(app_.call("capture", "plugin:window|set_size", R"({"width":-1,"height":1})")->ok);
 
+    // Sides the window system cannot hold, in device pixels: refused, and the size kept.
+    const std::string refused = "invalid args `width` for command `plugin:window|set_size`: ";
+    const std::string too_big = " device pixels";
+    struct SizeCase {
+        int scale;
+        std::string args;
+        std::string answer;  // empty: accepted
+    };
+    const std::vector<SizeCase> sizes = {
+        {1, R"({"width":32767,"height":32767})", ""},
+        {1, R"({"width":32768,"height":300})",
+         refused + "invalid value: integer `32768`, expected a window side of at most 32767" +
+             too_big},
+        {1, R"({"width":2147483647,"height":300})",
+         refused + "invalid value: integer `2147483647`, expected a window side of at most 32767" +
+             too_big},
+        {1, R"({"width":1e12,"height":300})",
+         refused +
+             "invalid value: floating point `1000000000000.0`, expected a window side of at "
+             "most 32767" +
+             too_big},
+        {1, R"({"width":480,"height":1e300})",
+         "invalid args `height` for command `plugin:window|set_size`: invalid value: floating "
+         "point `1e300`, expected a window side of at most 32767" +
+             too_big},
+        {2, R"({"width":16383,"height":300})", ""},
+        {2, R"({"width":16384,"height":300})",
+         refused + "invalid value: integer `16384`, expected a window side of at most 32767" +
+             too_big},
+    };
+    for (const SizeCase& c : sizes) {
+        capture->set_scale_factor(c.scale);
+        ASSERT_EQ(app_.call("capture", "plugin:window|set_size", R"({"width":480,"height":300})"),
+                  (Answer{true, "null"}));
+        auto answer = app_.call("capture", "plugin:window|set_size", c.args);
+        if (c.answer.empty()) {
+            EXPECT_EQ(answer, (Answer{true, "null"})) << c.args;
+        } else {
+            EXPECT_EQ(answer, (Answer{false, c.answer})) << c.args;
+            EXPECT_EQ(capture->width(), 480) << c.args;
+            EXPECT_EQ(capture->height(), 300) << c.args;
+        }
+    }
+    capture->set_scale_factor(1);
+
     EXPECT_EQ(app_.call("main", "plugin:window|start_dragging"), (Answer{true, "null"}));
     EXPECT_EQ(app_.fake_window("main")->drag_count(), 1);
     app_.fake_window("main")->fail("start_dragging", "no pointer grab");

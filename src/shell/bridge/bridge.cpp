@@ -8,6 +8,7 @@
 #include "shell/bridge/message.h"
 #include "shell/bridge/page_scripts.h"
 #include "shell/invocation_args.h"
+#include "shell/window_size.h"
 #include "support/json/messages.h"
 
 namespace tolvane::shell {
@@ -56,15 +57,24 @@ Result<uint64_t> id_arg(const Invocation& call, std::string_view key) {
     return (*value)->get<uint64_t>();
 }
 
-Result<double> size_arg(const Invocation& call, std::string_view key) {
+// A window side in logical pixels, for a window of that scale.
+Result<double> size_arg(const Invocation& call, std::string_view key, int scale) {
     auto value = payload_value(call, key);
     if (!value) return std::move(value).take_error();
-    if (!(*value)->is_number() || !(**value >= 0.0) || !std::isfinite((*value)->get<double>())) {
+    const JsonValue& v = **value;
+    if (!v.is_number() || !(v >= 0.0) || !std::isfinite(v.get<double>())) {
         return error(invalid_args_text(
             key, call.command,
-            json::invalid_type(json::describe_value(**value), "a non-negative number")));
+            json::invalid_type(json::describe_value(v), "a non-negative number")));
     }
-    return (*value)->get<double>();
+    if (!window_side(v.get<double>(), scale)) {
+        return error(invalid_args_text(
+            key, call.command,
+            json::invalid_value(
+                json::describe_value(v),
+                "a window side of at most " + std::to_string(kMaxWindowSide) + " device pixels")));
+    }
+    return v.get<double>();
 }
 
 }  // namespace
@@ -190,11 +200,12 @@ void Bridge::dispatch(Invocation& invocation) {
     } else if (name == "plugin:event|unlisten") {
         done = unlisten(invocation, answer);
     } else if (name == "plugin:window|set_size") {
-        auto width = size_arg(invocation, "width");
-        if (!width) return respond(false, width.error());
-        auto height = size_arg(invocation, "height");
-        if (!height) return respond(false, height.error());
         auto window = app.window(invocation.window_label);
+        const int scale = window ? window->scale_factor() : 1;
+        auto width = size_arg(invocation, "width", scale);
+        if (!width) return respond(false, width.error());
+        auto height = size_arg(invocation, "height", scale);
+        if (!height) return respond(false, height.error());
         done = window ? window->set_size(*width, *height) : error("window not found");
         answer = "null";
     } else if (name == "plugin:window|start_dragging") {

@@ -68,6 +68,7 @@ class FakeWindow : public Window {
     Status focus() override;
     Status hide() override;
     Status set_size(double width, double height) override;
+    int scale_factor() const override;
     Status start_dragging() override;
     Status make_transparent() override;
 
@@ -77,6 +78,7 @@ class FakeWindow : public Window {
     void fail(const std::string& op, const std::string& error);
     void set_minimized(bool minimized);  // as if the user minimized it
     void set_webview_label(std::string label);
+    void set_scale_factor(int scale);  // 1 unless set
 
     bool visible() const;
     bool minimized() const;
@@ -98,6 +100,7 @@ class FakeWindow : public Window {
     mutable std::mutex mutex_;
     std::map<std::string, std::string> failures_;
     bool visible_ = false, minimized_ = false, focused_ = false, transparent_ = false;
+    int scale_ = 1;
     int centered_ = 0, drags_ = 0;
     double width_ = 0, height_ = 0;
     std::vector<std::string> operations_;

@@ -55,6 +55,10 @@ Status FakeWindow::set_size(double width, double height) {
         height_ = height;
     });
 }
+int FakeWindow::scale_factor() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return scale_;
+}
 Status FakeWindow::start_dragging() {
     return run("start_dragging", [this] { ++drags_; });
 }
@@ -74,6 +78,11 @@ void FakeWindow::fail(const std::string& op, const std::string& error) {
 void FakeWindow::set_minimized(bool minimized) {
     std::lock_guard<std::mutex> lk(mutex_);
     minimized_ = minimized;
+}
+
+void FakeWindow::set_scale_factor(int scale) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    scale_ = scale;
 }
 
 void FakeWindow::set_webview_label(std::string label) {

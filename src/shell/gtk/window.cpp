@@ -6,6 +6,7 @@
 #include "shell/gtk/app.h"
 #include "shell/gtk/page_bridge.h"
 #include "shell/gtk/x11.h"
+#include "shell/window_size.h"
 #include "support/url/url.h"
 
 namespace tolvane::shell::gtk {
@@ -134,12 +135,20 @@ Status GtkWebWindow::hide() {
 }
 
 Status GtkWebWindow::set_size(double width, double height) {
-    int w = static_cast<int>(width + 0.5), h = static_cast<int>(height + 0.5);
-    if (w < 1 || h < 1) return error("invalid window size");
-    return on_main([this, w, h] {
-        if (!resizable_) fix_size(w, h);
-        gtk_window_resize(window_, w, h);
+    // GDK warns about and clamps sides beyond X11's 16 bits, and keeps the clamped size.
+    auto w = window_side(width, 1), h = window_side(height, 1);
+    if (!w || !h || *w < 1 || *h < 1) return error("invalid window size");
+    return on_main([this, width, height] {
+        const int scale = scale_factor();
+        auto w = window_side(width, scale), h = window_side(height, scale);
+        if (!w || !h) return;
+        if (!resizable_) fix_size(*w, *h);
+        gtk_window_resize(window_, *w, *h);
     });
+}
+
+int GtkWebWindow::scale_factor() const {
+    return gtk_widget_get_scale_factor(GTK_WIDGET(window_));
 }
 
 void GtkWebWindow::fix_size(int width, int height) {

@@ -28,6 +28,7 @@ class GtkWebWindow final : public Window {
     Status focus() override;
     Status hide() override;
     Status set_size(double width, double height) override;
+    int scale_factor() const override;
     Status start_dragging() override;
     Status make_transparent() override;
 

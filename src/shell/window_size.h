@@ -1,0 +1,15 @@
+// Window sides as the window system can hold them: X11 keeps sizes in signed 16 bits.
+#pragma once
+
+#include <optional>
+
+namespace tolvane::shell {
+
+inline constexpr int kMaxWindowSide = 32767;  // device pixels
+
+// A side in logical pixels, rounded to whole ones, when a window of that scale can have it:
+// finite, not negative, at most kMaxWindowSide device pixels. Nothing otherwise; no double
+// is ever converted to int outside its range.
+std::optional<int> window_side(double logical, int scale);
+
+}  // namespace tolvane::shell
