@@ -18,6 +18,7 @@ import { ShortcutEditor } from "./settings/ShortcutEditor";
 import { freshSlot, switchAccount, type DraftState } from "./stash";
 import { submitCapture, SubmitGuard } from "./submit";
 import { TitleBox } from "./TitleBox";
+import { useFocusAfterRender } from "./useFocusAfterRender";
 import { useRecognition } from "./useRecognition";
 import { useWindowSize } from "./useWindowSize";
 
@@ -41,6 +42,7 @@ export function CapturePage() {
   const guard = useRef(new SubmitGuard());
   const card = useRef<HTMLDivElement>(null);
   const titleRef = useRef<HTMLTextAreaElement>(null);
+  const focusTitle = useFocusAfterRender(titleRef);
   const recognition = useRecognition(drafts.slot, account);
   const latest = useRef({ account, drafts, recognition });
   latest.current = { account, drafts, recognition };
@@ -118,7 +120,7 @@ export function CapturePage() {
         // A refresh during the save may have brought another account's draft.
         setDrafts((s) => (s.accountId === userId ? { ...s, slot: freshSlot(newId) } : s));
       },
-      focusTitle: () => titleRef.current?.focus(),
+      focusTitle,
     });
 
   const openPlanner = async () => {

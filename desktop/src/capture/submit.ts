@@ -30,6 +30,7 @@ export interface SubmitSteps<Task> {
   setStatus(key: "" | "task.invalid" | "desktop.savedLocally" | "desktop.captureFailed"): void;
   /** New draft id, default draft, empty manual set. */
   resetDraft(): void;
+  /** Focuses the title once the form is enabled again. */
   focusTitle(): void;
 }
 

@@ -66,6 +66,22 @@ describe("capture page in Chromium", () => {
     await page.context().close();
   });
 
+  it("after a failed save the keys work without a click: the title has the focus, Escape hides", async () => {
+    const page = await open({ account: ACCOUNT, enqueueFailures: 1, enqueueDelayMs: 300 });
+    await page.fill(".composer-title", "Pay rent");
+    await page.keyboard.press("Enter");
+    // WebKit takes the focus from a control when its fieldset is disabled; Chromium keeps it.
+    await page.waitForSelector(".desktop-capture-body:disabled");
+    await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+    await expect.poll(() => page.textContent(".desktop-capture-status")).toContain("Could not save.");
+    await expect
+      .poll(() => page.evaluate(() => document.activeElement?.classList.contains("composer-title")))
+      .toBe(true);
+    await page.keyboard.press("Escape");
+    await expect.poll(() => named(page, "hide_capture")).toHaveLength(1);
+    await page.context().close();
+  });
+
   it("hides on Escape, opens the planner on Ctrl+O and shows Enter on an empty title as invalid", async () => {
     const page = await open({ account: ACCOUNT });
     await page.waitForSelector(".desktop-save:disabled");
