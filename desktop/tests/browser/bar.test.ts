@@ -172,6 +172,12 @@ describe("property bar by keyboard", () => {
     const card = await page.evaluate(() => Math.ceil(document.querySelector(".desktop-capture")!.getBoundingClientRect().height));
     await page.click(chip("priority"));
     await expect.poll(async () => (await named(page, "plugin:window|set_size")).at(-1)?.args).toEqual({ width: 480, height: 560 });
+    // Placed below the chip for the window it is growing to, not flipped over the title.
+    const [chipBox, popBox] = await page.evaluate(() =>
+      [".property-priority", ".property-popover-priority"].map((s) => document.querySelector(s)!.getBoundingClientRect().toJSON()),
+    );
+    expect(popBox.top).toBe(chipBox.bottom + 6);
+    expect(popBox.left).toBe(chipBox.left);
     await page.keyboard.press("Escape");
     expect(await page.$(".property-popover")).toBeNull();
     expect(await focusedClass(page)).toContain("property-priority");

@@ -1,5 +1,7 @@
 import type { ComponentChildren, JSX } from "preact";
 import { useLayoutEffect, useRef, type RefObject } from "preact/compat";
+import { isInsideShell } from "../../bridge/bridge";
+import { PICKER_MIN_HEIGHT } from "../windowSize";
 import { useFloating } from "./useFloating";
 
 export interface PopoverProps {
@@ -20,7 +22,7 @@ const FOCUSABLE = "button:not(:disabled), input:not(:disabled), [tabindex='0']";
 /** A box below its anchor, aligned to the anchor's start, 6 pixels away. */
 export function Popover(props: PopoverProps) {
   const box = useRef<HTMLDivElement>(null);
-  useFloating(props.anchor, box, "bottom-start", 6);
+  useFloating(props.anchor, box, "bottom-start", 6, isInsideShell() ? PICKER_MIN_HEIGHT : 0);
   const close = useRef(props.onClose);
   close.current = props.onClose;
 
