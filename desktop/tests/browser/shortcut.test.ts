@@ -34,6 +34,7 @@ describe("shortcut editor in Chromium", () => {
     await page.waitForSelector(".desktop-save:disabled");
     await page.press(".composer-title", "Enter");
     await expect.poll(() => page.textContent(".desktop-capture-status")).toContain("Could not apply");
+    await page.fill(".composer-description", "kept while the settings are open");
     expect(await page.getAttribute(".desktop-capture-settings", "title")).toBe("Quick capture shortcut");
 
     await openSettings(page);
@@ -67,6 +68,7 @@ describe("shortcut editor in Chromium", () => {
     expect((await named(page, "set_capture_shortcut")).map((c) => c.args)).toEqual([{ shortcut: "Control+Alt+ArrowUp" }]);
     expect(await page.isVisible(".desktop-capture-status")).toBe(false);
     expect(await focused(page)).toBe("composer-title");
+    expect(await page.inputValue(".composer-description")).toBe("kept while the settings are open");
     expect(errors).toEqual([]);
     await page.context().close();
   });

@@ -3,6 +3,11 @@
 // which we trap and turn into a refusal.
 #include "shell/gtk/hotkeys.h"
 
+#include <X11/XKBlib.h>
+
+#include <cstring>
+
+#include "shell/gtk/key_codes.h"
 #include "shell/gtk/x11.h"
 
 namespace tolvane::shell::gtk {
@@ -18,6 +23,38 @@ unsigned x_mods(uint32_t modifiers) {
     if (modifiers & kAlt) m |= Mod1Mask;
     if (modifiers & kSuper) m |= Mod4Mask;
     return m;
+}
+
+// The key by its physical name when the server tells key names, else by its usual symbol.
+// A name the keyboard lacks gives 0: the symbol would sit on some other key.
+KeyCode keycode_for(Display* dpy, const XKey& key) {
+    if (key.xkb_name == nullptr) return XKeysymToKeycode(dpy, key.keysym);
+    GdkDisplay* display = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(display);
+    XkbDescPtr xkb = XkbGetMap(dpy, 0, XkbUseCoreKbd);
+    bool named = xkb != nullptr &&
+                 XkbGetNames(dpy, XkbKeyNamesMask | XkbKeyAliasesMask, xkb) == Success &&
+                 xkb->names != nullptr && xkb->names->keys != nullptr;
+    gdk_x11_display_error_trap_pop_ignored(display);
+    if (!named) {
+        if (xkb != nullptr) XkbFreeKeyboard(xkb, 0, True);
+        return XKeysymToKeycode(dpy, key.keysym);
+    }
+    auto same = [&key](const char* name) {
+        return std::strncmp(name, key.xkb_name, XkbKeyNameLength) == 0;
+    };
+    const char* wanted = key.xkb_name;
+    for (int i = 0; i < xkb->names->num_key_aliases; ++i) {
+        if (same(xkb->names->key_aliases[i].alias)) wanted = xkb->names->key_aliases[i].real;
+    }
+    KeyCode found = 0;
+    for (int code = xkb->min_key_code; code <= xkb->max_key_code && found == 0; ++code) {
+        if (std::strncmp(xkb->names->keys[code].name, wanted, XkbKeyNameLength) == 0) {
+            found = static_cast<KeyCode>(code);
+        }
+    }
+    XkbFreeKeyboard(xkb, 0, True);
+    return found;
 }
 
 Display* x_display() {
@@ -58,9 +95,9 @@ bool HotKeys::grab(unsigned keycode, unsigned mods, bool on) {
 Status HotKeys::add(const HotKey& key) {
     Display* dpy = x_display();
     if (dpy == nullptr) return error("system-wide hot keys need an X11 display");
-    unsigned long sym = keysym_for_code(key.code);
-    if (sym == 0) return error("no X key for " + key.code);
-    KeyCode keycode = XKeysymToKeycode(dpy, sym);
+    const XKey* x_key = x_key_for_code(key.code);
+    if (x_key == nullptr) return error("no X key for " + key.code);
+    KeyCode keycode = keycode_for(dpy, *x_key);
     if (keycode == 0) return error("the keyboard has no key for " + key.code);
     unsigned mods = x_mods(key.modifiers);
     // Ours already, under this or another spelling of the same keys.

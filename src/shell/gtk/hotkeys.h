@@ -4,15 +4,11 @@
 #include <gdk/gdk.h>
 
 #include <functional>
-#include <string_view>
 #include <vector>
 
 #include "shell/hotkey.h"
 
 namespace tolvane::shell::gtk {
-
-// The X keysym for a web keyboard code ("KeyA", "F5", "ArrowUp"), or 0.
-unsigned long keysym_for_code(std::string_view code);
 
 class HotKeys {
   public:
