@@ -158,6 +158,19 @@ describe("shortcut editor in Chromium", () => {
     expect(await page.isDisabled(SAVE)).toBe(true);
     await page.waitForSelector(".composer-title");
 
+    // A save that ends after the view was left still clears the unavailable alert.
+    await setFake(page, { available: false });
+    await emit(page, "capture-account-changed");
+    await page.waitForSelector("[role=alert]");
+    await openSettings(page);
+    await page.focus(FIELD);
+    await page.keyboard.press("Control+Shift+KeyC");
+    await page.click(SAVE);
+    await page.click(".desktop-capture-back button");
+    await page.waitForSelector(".composer-title");
+    expect(await page.locator("[role=alert]").count()).toBe(1);
+    await expect.poll(() => page.locator("[role=alert]").count()).toBe(0);
+
     await setFake(page, { shortcutFails: true });
     await page.click(".desktop-capture-settings");
     expect(await editorError(page)).toBe(FAILED);
@@ -165,7 +178,7 @@ describe("shortcut editor in Chromium", () => {
     await page.context().close();
   });
 
-  it("loads again on a locale change and drops a load that ends after the view closed", async () => {
+  it("loads again on a locale change, and a load that ends after the view closed does no harm", async () => {
     const errors: string[] = [];
     const page = await open({ account: ACCOUNT, shortcut: "Control+Alt+N" }, errors);
     await openSettings(page);

@@ -18,7 +18,7 @@ export interface ShortcutEditorState {
 
 /**
  * The editor's value, loaded from the program when shown and again on every locale change
- * (`reloadKey`), and saved back. Results that come after the editor went away are dropped.
+ * (`reloadKey`), and saved back. A load that ends after the editor went away is dropped.
  */
 export function useShortcutEditor(
   commands: ShortcutCommands,
@@ -72,9 +72,12 @@ export function useShortcutEditor(
     latest.current.commands.save(sent).then(
       () => {
         sending.current = false;
-        if (!live.current) return;
-        setSaved(sent);
-        setSaving(false);
+        // The program holds the new shortcut now, so the page hears of it even when the
+        // editor was closed meanwhile.
+        if (live.current) {
+          setSaved(sent);
+          setSaving(false);
+        }
         latest.current.onSaved();
       },
       () => {
