@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libnotify-dev
   xvfb xauth xdotool x11-utils dbus dbus-x11 xcompmgr trayer imagemagick
-  chromium python3 python3-gi gir1.2-glib-2.0 gir1.2-atspi-2.0 at-spi2-core
+  chromium python3 python3-gi gir1.2-glib-2.0 gir1.2-atspi-2.0 at-spi2-core faketime
 )
 # The machine's Node.js (20) ships its own npm; Debian's npm package would pull in an older
 # Node.js, so each is installed only when its command is missing.

@@ -348,20 +348,21 @@ def queued_captures(env):
         return None
 
 
-def title_box(nodes):
-    return next((n for n in nodes if n.role == "entry" and n.name == TITLE_DE), None)
+def title_box(nodes, label=TITLE_DE):
+    return next((n for n in nodes if n.role == "entry" and n.name == label), None)
 
 
-def title_text(nodes):
-    box = title_box(nodes)
+def title_text(nodes, label=TITLE_DE):
+    box = title_box(nodes, label)
     return box.text if box else None
 
 
-def open_capture():
+def open_capture(label=TITLE_DE):
     """Ctrl+Shift+A, then waits for the window and for the page's title box to take the focus."""
     h.sh("xdotool", "key", "ctrl+shift+a")
     shown = h.wait_until(lambda: h.viewable_named(CAPTURE), 5)
-    nodes = h.wait_page(CAPTURE, lambda ns: bool(title_box(ns) and title_box(ns).focused), 10)
+    nodes = h.wait_page(CAPTURE, lambda ns: bool(title_box(ns, label) and title_box(ns, label).focused),
+                        10)
     return shown, nodes
 
 
@@ -418,6 +419,67 @@ def capture_road(planner):
         h.sh("xdotool", "key", "Escape")
         hide_wait()
     quit_with_ctrl_q(proc)
+
+
+# ---- day, time and duration read from the title, under a fixed clock ------------------------
+FIXED_NOW = "2026-12-16 12:00:00"  # a Wednesday, in the zone below
+FIXED_NOW_MS = 1797418800000  # the same instant: 11:00 UTC
+RECOGNISED = [
+    ("en", "Task name", "Call Anna tomorrow at 18:00",
+     {"title": "Call Anna", "day": "2026-12-17", "time": "18:00", "duration": 30,
+      "unestimated": True}),
+    ("de", "Aufgabenname", "Arzt morgen um 14 Uhr für 45 Minuten",
+     {"title": "Arzt", "day": "2026-12-17", "time": "14:00", "duration": 45,
+      "unestimated": False}),
+    ("ja", "タスク名", "明日15時に電話",
+     {"title": "電話", "day": "2026-12-17", "time": "15:00", "duration": 30,
+      "unestimated": True}),
+]
+
+
+def recognition_road(planner):
+    planner.reset()
+    env = h.make_env(WORK / "recognition")
+    # The web processes inherit the fake clock; the event loop keeps the real monotonic one.
+    env.update(TZ="Europe/Berlin", FAKETIME_DONT_FAKE_MONOTONIC="1")
+    log = open(WORK / "recognition.log", "w")
+    proc = subprocess.Popen(["faketime", "-f", "@" + FIXED_NOW, BINARY], env=env, stdout=log,
+                            stderr=subprocess.STDOUT)
+    try:
+        if check("recognition road: the planner page listens under a fixed clock",
+                 wait_loaded(planner) is not None):
+            for locale, label, title, want in RECOGNISED:
+                recognise_one(planner, env, locale, label, title, want)
+    finally:
+        quit_with_ctrl_q(proc)
+
+
+def recognise_one(planner, env, locale, label, title, want):
+    user = f"u-recognise-{locale}"
+    # Valid for a day of the program's clock, not of the real one.
+    account = {"id": user, "name": "Ada", "locale": locale, "timezone": "Europe/Berlin",
+               "expiresAt": FIXED_NOW_MS + 86400000, "lists": []}
+    r = planner.call("set_capture_account", {"account": account})
+    check(f"recognition road ({locale}): set_capture_account answers null",
+          r and r["ok"] and r["value"] is None, str(r))
+    shown, nodes = open_capture(label)
+    if not check(f"recognition road ({locale}): the form is shown in its language",
+                 shown and title_box(nodes, label) is not None, str(nodes)):
+        h.sh("xdotool", "key", "Escape")
+        hide_wait()
+        return
+    h.sh("xdotool", "type", "--delay", "40", title)
+    nodes = h.wait_page(CAPTURE, lambda ns: title_text(ns, label) == title, 5)
+    check(f"recognition road ({locale}): the title box holds the title as typed",
+          title_text(nodes, label) == title, str(title_text(nodes, label)))
+    h.sh("xdotool", "key", "Return")
+    hide_wait()
+    h.wait_until(lambda: bool(queued_captures(env)), 5)
+    caps = queued_captures(env) or []
+    task = caps[0]["task"] if len(caps) == 1 else {}
+    got = {key: task.get(key) for key in want}
+    check(f"recognition road ({locale}): ‘{title}’ is queued as {want}", got == want, str(caps))
+    planner.call("acknowledge_captures", {"userId": user, "ids": [task.get("id")]})
 
 
 def capture_steps(planner, env, proc):
@@ -660,6 +722,7 @@ def main():
         capture_road(planner)
         launch_with_link(planner)
         shortcut_road.run(planner, check, quit_with_ctrl_q, BINARY, WORK)
+        recognition_road(planner)
         env = h.make_env(WORK / "main")
         proc = main_road(planner, env)
         if proc is not None:
