@@ -64,17 +64,14 @@ function inNode(code) {
 async function inChromium(codes) {
   const server = createServer((req, res) => {
     const path = new URL(req.url ?? "/", "http://x").pathname;
+    const isolation = { "cross-origin-opener-policy": "same-origin", "cross-origin-embedder-policy": "require-corp" };
+    // An empty page of the same origin: the capture page itself would warm the recogniser up.
+    if (path === "/blank.html") return void res.writeHead(200, { "content-type": "text/html", ...isolation }).end("");
     try {
       const body = readFileSync(join(dist, path));
       const type = { ".js": "text/javascript", ".html": "text/html" }[extname(path)] ?? "application/octet-stream";
       // Cross-origin isolation gives the page a fine-grained clock (5 µs instead of 100 µs).
-      res
-        .writeHead(200, {
-          "content-type": type,
-          "cross-origin-opener-policy": "same-origin",
-          "cross-origin-embedder-policy": "require-corp",
-        })
-        .end(body);
+      res.writeHead(200, { "content-type": type, ...isolation }).end(body);
     } catch {
       res.writeHead(404).end();
     }
@@ -91,7 +88,7 @@ async function inChromium(codes) {
       // A new context is a new renderer: nothing compiled is carried over.
       const context = await browser.newContext();
       const page = await context.newPage();
-      await page.goto(`${origin}/desktop/index.html`);
+      await page.goto(`${origin}/blank.html`);
       const [t40, t500] = titles(code);
       const args = [`${origin}/assets/${moduleName}`, code, t40, t500].map((a) => JSON.stringify(a)).join(", ");
       results.push(await page.evaluate(`(${measureSource.slice(measureSource.indexOf("async function"))})`.replace(/\)$/, "") + `)(${args})`));
@@ -108,12 +105,12 @@ const codes = Object.keys(PHRASES);
 const f = (ms) => (ms === undefined || ms === null ? "-" : ms.toFixed(ms < 10 ? 3 : 1));
 const table = (engine, rows) => {
   console.log(`\n${engine}: milliseconds (40 and 500 units; parser = the date parser alone on the same title)`);
-  console.log("code  build  first   40 med   40 p99  500 med  500 p99  parser 40 med  parser 500 p99");
+  console.log("code  build  first   40 med   40 p99  500 med  500 p99  parser 40 med  parser 500 med");
   for (const r of rows) {
     console.log(
       [r.code.padEnd(4), f(r.build).padStart(6), f(r.first).padStart(6), f(r.short.median).padStart(8),
         f(r.short.p99).padStart(8), f(r.long.median).padStart(8), f(r.long.p99).padStart(8),
-        f(r.parser?.short.median).padStart(14), f(r.parser?.long.p99).padStart(15)].join(" "),
+        f(r.parser?.short.median).padStart(14), f(r.parser?.long.median).padStart(15)].join(" "),
     );
   }
 };
