@@ -53,8 +53,8 @@ function afterFrameChar(text: string, index: number): boolean {
 export interface Framed {
   /** Built on first use, then kept: most titles never need most patterns. */
   readonly pattern: RegExp;
-  /** The body alone: where it finds nothing, neither does the pattern. */
-  prefilter: RegExp;
+  /** The body alone: where it finds nothing, neither does the pattern. Built on first use. */
+  readonly prefilter: RegExp;
   /** The conditions on a match's start, tested apart from the pattern: a lookbehind with a
    *  Unicode property class in each of some hundred patterns makes compiling them slow. */
   startBlocked(text: string, index: number): boolean;
@@ -65,12 +65,16 @@ export interface Framed {
 export function framed(body: string, guard: GuardParts = NONE): Framed {
   const before = guard.test.before;
   let pattern: RegExp | undefined;
+  let prefilter: RegExp | undefined;
   return {
     get pattern() {
       pattern ??= new RegExp(`(?:${body})${guard.after}${WORD_END}`, "giu");
       return pattern;
     },
-    prefilter: new RegExp(body, "iu"),
+    get prefilter() {
+      prefilter ??= new RegExp(body, "iu");
+      return prefilter;
+    },
     startBlocked: before
       ? (text, index) => afterFrameChar(text, index) || ((before.lastIndex = index), before.test(text))
       : afterFrameChar,
@@ -92,7 +96,9 @@ export function framedRule(
     get pattern() {
       return f.pattern;
     },
-    prefilter: f.prefilter,
+    get prefilter() {
+      return f.prefilter;
+    },
     startBlocked: f.startBlocked,
     resolve,
     ja: false,

@@ -34,7 +34,7 @@ export interface RecognitionRule {
   /** Global; the table rules are also case-insensitive; all are Unicode-aware. */
   readonly pattern: RegExp;
   /** A cheaper pattern that finds something wherever `pattern` does; absent: none. */
-  prefilter?: RegExp;
+  readonly prefilter?: RegExp;
   /** A start the pattern may not match at (tested apart from the pattern); absent: any. */
   startBlocked?(text: string, index: number): boolean;
   resolve(match: RegExpExecArray, context: RecognitionContext): Resolved;
