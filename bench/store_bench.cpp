@@ -1,5 +1,9 @@
 // The capture store under its largest load: a queue of 1000 captures.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "../tests/store/app_stores.h"
 #include "capture/commands.h"
@@ -60,6 +64,58 @@ void BM_SaveStore1000WithoutFlush(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveStore1000WithoutFlush)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What the save cannot do without: the same bytes written to a temporary file, flushed,
+// renamed over the store file, and the folder flushed. The ratio of the enqueue above to
+// this is the cost of everything around the write.
+void BM_RawSaveOfTheSameBytes(benchmark::State& state) {
+    testing::TempDir dir;
+    std::string text;
+    store::Data data = queue_of(999);
+    data.captures.push_back({"u-5120", bench_task(5000)});
+    store::write_store_data(text, data);
+    const std::string path = dir / "quick-capture.json", tmp = dir / "quick-capture.tmp";
+    for (auto _ : state) {
+        int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        bool ok = fd >= 0 && write(fd, text.data(), text.size()) == ssize_t(text.size()) &&
+                  fsync(fd) == 0;
+        if (fd >= 0) close(fd);
+        ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+        int folder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ok = ok && folder >= 0 && fsync(folder) == 0;
+        if (folder >= 0) close(folder);
+        if (!ok) state.SkipWithError("raw save failed");
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_RawSaveOfTheSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The parts of the save around the write, alone.
+void BM_CopyQueueOf999(benchmark::State& state) {
+    const store::Data base = queue_of(999);
+    for (auto _ : state) {
+        store::Data copy = base;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_CopyQueueOf999)->Unit(benchmark::kMicrosecond);
+
+void BM_SerialiseQueueOf1000(benchmark::State& state) {
+    const store::Data base = queue_of(1000);
+    std::string text;
+    for (auto _ : state) {
+        text.clear();
+        store::write_store_data(text, base);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_SerialiseQueueOf1000)->Unit(benchmark::kMicrosecond);
+
+void BM_NestingCheckOf1000(benchmark::State& state) {
+    const store::Data base = queue_of(1000);
+    for (auto _ : state) benchmark::DoNotOptimize(store::detail::fits_reader_nesting(base));
+}
+BENCHMARK(BM_NestingCheckOf1000)->Unit(benchmark::kMicrosecond);
 
 void BM_PendingCaptures1000(benchmark::State& state) {
     testing::AppWithStores env;

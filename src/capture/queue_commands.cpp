@@ -71,9 +71,7 @@ Result<std::string> enqueue_capture(shell::App& app, StoreState& state, const st
         if (!valid_task_id(task) || !valid_task_title(task)) return error("capture_invalid");
         if (!is_duplicate(store.data, user_id, *task_id(task))) {
             if (store.data.captures.size() >= kQueueLimit) return error("capture_queue_full");
-            store::Data copy = store.data;
-            copy.captures.push_back(store::Capture{user_id, task});
-            auto saved = store::detail::save_store_with(store, std::move(copy), {});
+            auto saved = store::detail::append_capture_with(store, {user_id, task}, {});
             if (!saved.record_replaced()) return std::move(saved.status).take_error();
             outcome = std::move(saved.status);
         }

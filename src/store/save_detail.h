@@ -18,6 +18,9 @@ struct SaveResult {
     }
 };
 SaveResult save_store_with(Store& store, Data data, const ReplaceOptions& options);
+// save_store of the record with one capture more, without copying the queue: the capture is
+// appended in place and taken off again unless the file was replaced.
+SaveResult append_capture_with(Store& store, Capture capture, const ReplaceOptions& options);
 
 // The record's generic values nest no deeper than the file's reader accepts.
 bool fits_reader_nesting(const Data& data);

@@ -1,5 +1,6 @@
 #include "store/store.h"
 
+#include <functional>
 #include <string_view>
 
 #include "store/file_io.h"
@@ -42,25 +43,19 @@ bool fits_reader_nesting(const Data& data) {
     return true;
 }
 
-SaveResult save_store_with(Store& store, Data data, const ReplaceOptions& options) {
+namespace {
+
+// The record follows the file whenever the file was replaced (`keep`), also when its folder
+// could not be flushed afterwards: the caller must then not report the change as stored.
+SaveResult save_outcome(ReplaceResult replaced, const std::function<void()>& keep) {
     SaveResult out;
-    out.replaced = replace_file(
-        store.path,
-        [&data](std::string& buffer) {
-            // A record the reader would refuse would stop every later start-up.
-            if (!fits_reader_nesting(data)) return false;
-            write_store_data(buffer, data);
-            return true;
-        },
-        options);
-    switch (out.replaced) {
+    out.replaced = replaced;
+    switch (replaced) {
         case ReplaceResult::Durable:
-            store.data = std::move(data);
+            keep();
             break;
         case ReplaceResult::NotDurable:
-            // The file already holds the new record: memory follows it, but the caller must
-            // not report the change as safely stored.
-            store.data = std::move(data);
+            keep();
             out.status = error("capture_store_unwritable");
             break;
         case ReplaceResult::NoParent:
@@ -73,6 +68,38 @@ SaveResult save_store_with(Store& store, Data data, const ReplaceOptions& option
             out.status = error("capture_store_unwritable");
             break;
     }
+    return out;
+}
+
+}  // namespace
+
+SaveResult save_store_with(Store& store, Data data, const ReplaceOptions& options) {
+    const ReplaceResult replaced = replace_file(
+        store.path,
+        [&data](std::string& buffer) {
+            // A record the reader would refuse would stop every later start-up.
+            if (!fits_reader_nesting(data)) return false;
+            write_store_data(buffer, data);
+            return true;
+        },
+        options);
+    return save_outcome(replaced, [&] { store.data = std::move(data); });
+}
+
+SaveResult append_capture_with(Store& store, Capture capture, const ReplaceOptions& options) {
+    auto& captures = store.data.captures;
+    captures.push_back(std::move(capture));
+    const ReplaceResult replaced = replace_file(
+        store.path,
+        [&store, &captures](std::string& buffer) {
+            // Only the new task needs the test: the rest passed it, or the reader's, before.
+            if (!depth_within(captures.back().task, kValueDepthLimit)) return false;
+            write_store_data(buffer, store.data);
+            return true;
+        },
+        options);
+    SaveResult out = save_outcome(replaced, [] {});
+    if (!out.record_replaced()) captures.pop_back();
     return out;
 }
 

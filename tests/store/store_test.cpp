@@ -323,6 +323,41 @@ TEST(SaveStore, RefusesValuesNestedBeyondWhatTheReaderAccepts) {
     EXPECT_EQ(read_file(temp_path(store.path)), "");
 }
 
+// Appending in place: the record keeps the capture only when the file was replaced.
+TEST(AppendCapture, KeepsTheCaptureOnlyWhenTheFileWasReplaced) {
+    TempDir dir;
+    Store store{dir / "quick-capture.json", with_capture("u", "1")};
+    ASSERT_TRUE(save_store(store, store.data));
+    const Data before = store.data;
+
+    auto added = detail::append_capture_with(store, Capture{"u", nested(124)}, {});
+    ASSERT_TRUE(added.status);
+    EXPECT_EQ(store.data.captures.size(), 2u);
+    EXPECT_EQ(read_file(store.path), text_of(store.data));
+    ASSERT_TRUE(load_store(store.path));
+
+    const auto written = read_file(store.path);
+    added = detail::append_capture_with(store, Capture{"u", nested(125)}, {});
+    EXPECT_EQ(added.status.error(), "capture_invalid");
+    EXPECT_EQ(store.data.captures.size(), 2u);
+    EXPECT_EQ(read_file(store.path), written);
+
+    ReplaceOptions unflushed;
+    unflushed.sync_folder = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    added = detail::append_capture_with(store, Capture{"u", JsonValue("3")}, unflushed);
+    EXPECT_EQ(added.status.error(), "capture_store_unwritable");
+    EXPECT_EQ(store.data.captures.size(), 3u) << "the file holds it, so memory does too";
+    EXPECT_EQ(read_file(store.path), text_of(store.data));
+
+    Store nowhere{"/", before};
+    added = detail::append_capture_with(nowhere, Capture{"u", JsonValue("4")}, {});
+    EXPECT_EQ(added.status.error(), "capture_path_invalid");
+    EXPECT_EQ(text_of(nowhere.data), text_of(before));
+}
+
 // After the rename the file holds the new record: memory follows it, but the caller hears
 // that the change is not known to survive a power loss.
 TEST(SaveStore, FolderFlushFailureTakesTheRecordButReportsUnwritable) {
