@@ -124,6 +124,16 @@ def launch(binary, env, args=(), log=None):
     return subprocess.Popen([binary, *args], env=env, stdout=out, stderr=subprocess.STDOUT)
 
 
+def stop(proc, timeout=10):
+    """Terminates a process started here, killing it when it does not end in time."""
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+
+
 def sh(*cmd, timeout=10):
     try:
         return subprocess.run(cmd, capture_output=True, text=True, timeout=timeout).stdout

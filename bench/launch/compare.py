@@ -1,0 +1,94 @@
+#!/usr/bin/python3
+"""This program against the bare WebKitGTK baseline, alternating runs in one Xvfb session (run
+by compare.sh): launch to the planner page's first script (its first report reaching the stub
+server), and PSS of the process tree while idle with both pages loaded, per process too.
+Usage: compare.py PROGRAM BASELINE PORT WORKDIR RUNS [SETTLE_SECONDS]"""
+import os
+import pathlib
+import statistics
+import sys
+import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "e2e"))
+import harness as h  # noqa: E402
+
+PROGRAM, BASELINE, PORT = sys.argv[1], sys.argv[2], int(sys.argv[3])
+WORK, RUNS = pathlib.Path(sys.argv[4]), int(sys.argv[5])
+# Seconds after the first script before the idle memory reading: past the first check of
+# WebKit's memory-pressure handlers, which the program sets to every 10 seconds.
+SETTLE = float(sys.argv[6]) if len(sys.argv) > 6 else 15.0
+
+
+def process_name(pid):
+    try:
+        return pathlib.Path(f"/proc/{pid}/comm").read_text().strip()
+    except OSError:
+        return "?"
+
+
+def idle_pss(pid):
+    """Median over five readings of the tree's PSS (MiB), and per process name."""
+    totals, parts = [], {}
+    for _ in range(5):
+        pids = [pid] + h.descendants(pid)
+        totals.append(h.pss_kib(pids)[0] / 1024)
+        for p in pids:
+            parts.setdefault(process_name(p), []).append(h.pss_kib([p])[0] / 1024)
+        time.sleep(0.2)
+    return statistics.median(totals), {k: statistics.median(v) for k, v in parts.items()}
+
+
+def one_run(kind, planner, run):
+    planner.reset()
+    if os.path.exists(h.SOCKET):
+        os.unlink(h.SOCKET)
+    env = h.make_env(WORK / f"{kind}-{run}")
+    if kind == "baseline":
+        env.update(SPIKE_MAIN_URL=f"http://127.0.0.1:{PORT}/app", SPIKE_RELATED="1",
+                   SPIKE_NO_QUIT="1")
+    binary = PROGRAM if kind == "program" else BASELINE
+    t0 = time.monotonic()
+    proc = h.launch(binary, env, log=WORK / f"{kind}-{run}.log")
+    try:
+        r = planner.wait_for(lambda r: r["kind"] == "script", 30)
+        script_ms = (r["t"] - t0) * 1000 if r else float("nan")
+        time.sleep(SETTLE)
+        pss, parts = idle_pss(proc.pid)
+    finally:
+        h.stop(proc)
+    return script_ms, pss, parts
+
+
+def spread(xs):
+    return f"{statistics.median(xs):.0f} ({min(xs):.0f}–{max(xs):.0f})"
+
+
+def main():
+    planner = h.Planner(PORT)
+    got = {"program": [], "baseline": []}
+    try:
+        for run in range(RUNS):
+            for kind in ("program", "baseline") if run % 2 == 0 else ("baseline", "program"):
+                got[kind].append(one_run(kind, planner, run))
+    finally:
+        planner.shutdown()
+    mine, bare = got["program"], got["baseline"]
+    launch_p, launch_b = [r[0] for r in mine], [r[0] for r in bare]
+    pss_p, pss_b = [r[1] for r in mine], [r[1] for r in bare]
+    ratio = statistics.median(launch_p) / statistics.median(launch_b)
+    worst = max(launch_p) / statistics.median(launch_b)
+    print(f"| figure | this program | bare baseline | ratio |")
+    print(f"|---|---|---|---|")
+    print(f"| launch → planner page's script running, ms | {spread(launch_p)} | "
+          f"{spread(launch_b)} | median {ratio:.2f}×, slowest run {worst:.2f}× |")
+    print(f"| PSS of the process tree, idle, both pages loaded, MiB | {spread(pss_p)} | "
+          f"{spread(pss_b)} | {statistics.median(pss_p) / statistics.median(pss_b):.2f}× |")
+    for kind, rows in (("program", mine), ("baseline", bare)):
+        names = sorted({n for r in rows for n in r[2]})
+        parts = ", ".join(f"{n} {statistics.median([r[2].get(n, 0) for r in rows]):.0f}"
+                          for n in names)
+        print(f"# {kind} PSS by process (MiB, medians): {parts}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# This program against the bare WebKitGTK baseline (../shared/baseline, or $TOLVANE_BASELINE):
+# builds both in Release, runs them alternately in one Xvfb session (compare.py), then the
+# capture shortcut benchmark and the store benchmarks, and prints one table. A benchmark, not
+# a test: it always exits 0. Usage: bench/launch/compare.sh BUILD_DIR [RUNS]
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+out=$(mkdir -p "${1:?usage: compare.sh BUILD_DIR [RUNS]}" && cd "$1" && pwd)
+runs=${2:-5}
+port=${TOLVANE_BENCH_COMPARE_PORT:-47814}
+baseline_src=${TOLVANE_BASELINE:-$root/../shared/baseline}
+build="$out/bench-compare"
+baseline="$out/bench-baseline"
+work="$out/bench-compare-work"
+
+echo "== building this program in $build and the baseline in $baseline"
+if ! { cmake -S "$root" -B "$build" -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=ON \
+         -DCMAKE_BUILD_TYPE=Release -DTOLVANE_PLANNER_ORIGIN="http://127.0.0.1:$port" \
+         -DTOLVANE_OPENER="$root/tests/e2e/record-opener.sh" >"$out/bench-compare.log" 2>&1 &&
+       cmake --build "$build" -j"$(nproc)" --target tolvane tolvane_bench \
+         >>"$out/bench-compare.log" 2>&1 &&
+       cmake -S "$baseline_src" -B "$baseline" -DCMAKE_BUILD_TYPE=Release \
+         >>"$out/bench-compare.log" 2>&1 &&
+       cmake --build "$baseline" -j"$(nproc)" >>"$out/bench-compare.log" 2>&1; }; then
+  tail -n 20 "$out/bench-compare.log"
+  echo "a build failed (the baseline needs libkeybinder-3.0-dev and libayatana-appindicator3-dev). No figures."
+  exit 0
+fi
+
+rm -rf "$work"
+mkdir -p "$work"
+xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
+  /usr/bin/python3 "$1/compare.py" "$2/tolvane" "$3/spike" "$4" "$5" "$6"
+  mkdir -p "$5/capture"
+  /usr/bin/python3 "$1/capture_ready.py" "$2/tolvane" "$4" "$5/capture" 10 2>/dev/null |
+    awk "/^READY/ { print \"| capture shortcut → form drawn (READY, 10 presses), ms | median \" \$6 \", p90 \" \$7 \" | — | goal ≤ 33 |\" }"
+' compare "$here" "$build" "$baseline" "$port" "$work" "$runs" 2>"$work/stderr.log" |
+  grep --line-buffered -v "^SpiRegistry daemon"
+
+# The store row: the whole enqueue into 999 against the raw save of the same bytes.
+"$build/bench/tolvane_bench" --benchmark_filter='EnqueueCaptureInto999|RawSaveOfTheSameBytes' \
+  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
+  awk '/_median/ { split($1, n, "/"); t[n[1]] = $2 " " $3 }
+       END { e = t["BM_EnqueueCaptureInto999"]; r = t["BM_RawSaveOfTheSameBytes"];
+             split(e, a, " "); split(r, b, " ");
+             if (b[1] > 0) printf "| enqueue_capture into 999 with the full flush | %s | raw save %s | %.2f× |\n", e, r, a[1] / b[1] }'
+exit 0
