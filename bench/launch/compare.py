@@ -14,9 +14,8 @@ import harness as h  # noqa: E402
 
 PROGRAM, BASELINE, PORT = sys.argv[1], sys.argv[2], int(sys.argv[3])
 WORK, RUNS = pathlib.Path(sys.argv[4]), int(sys.argv[5])
-# Seconds after the first script before the idle memory reading: past the first check of
-# WebKit's memory-pressure handlers, which the program sets to every 10 seconds.
-SETTLE = float(sys.argv[6]) if len(sys.argv) > 6 else 15.0
+# Seconds after the first script before the idle memory reading, well past both pages' load.
+SETTLE = float(sys.argv[6]) if len(sys.argv) > 6 else 12.0
 
 
 def process_name(pid):
