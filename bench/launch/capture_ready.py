@@ -297,12 +297,12 @@ def title_box(nodes):
 
 
 def main():
-    if os.path.exists(h.SOCKET):
-        os.unlink(h.SOCKET)
     helpers = [subprocess.Popen(["xcompmgr"], stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)]
     planner = h.Planner(PORT)
     env = h.make_env(WORK / "capture")
+    if os.path.exists(h.socket_path(env)):
+        os.unlink(h.socket_path(env))
     proc = h.launch(BINARY, env, log=WORK / "program.log")
     try:
         if planner.wait_for(lambda r: r["kind"] == "listening", 30) is None:

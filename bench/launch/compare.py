@@ -39,9 +39,9 @@ def idle_pss(pid):
 
 def one_run(kind, planner, run):
     planner.reset()
-    if os.path.exists(h.SOCKET):
-        os.unlink(h.SOCKET)
     env = h.make_env(WORK / f"{kind}-{run}")
+    if os.path.exists(h.socket_path(env)):
+        os.unlink(h.socket_path(env))
     if kind == "baseline":
         env.update(SPIKE_MAIN_URL=f"http://127.0.0.1:{PORT}/app", SPIKE_RELATED="1",
                    SPIKE_NO_QUIT="1")

@@ -2,8 +2,8 @@
 # This program against the bare WebKitGTK baseline (../shared/baseline, or $TOLVANE_BASELINE):
 # builds both in Release, runs them alternately in one Xvfb session (compare.py), then the
 # capture shortcut benchmark and the store benchmarks, and prints one table. A benchmark, not
-# a test: it always exits 0. No other instance of the program may run meanwhile: both share
-# the single-instance socket. Usage: bench/launch/compare.sh BUILD_DIR [RUNS]
+# a test: it always exits 0. Each run has its own runtime folder, so an instance of the
+# program running elsewhere does not take its launches. Usage: bench/launch/compare.sh BUILD_DIR [RUNS]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)

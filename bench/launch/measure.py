@@ -18,10 +18,10 @@ planner = h.Planner(PORT)
 launch_ms, ready_ms, hand_ms, rtt_ms, peaks = [], [], [], [], []
 
 for run in range(3):
-    if os.path.exists(h.SOCKET):
-        os.unlink(h.SOCKET)
     planner.reset()
     env = h.make_env(WORK / f"{LABEL}-{run}")
+    if os.path.exists(h.socket_path(env)):
+        os.unlink(h.socket_path(env))
     t0 = time.monotonic()
     proc = h.launch(BINARY, env)
     h.wait_until(lambda: h.viewable_named("^Tolvane$"), 30, 0.01)

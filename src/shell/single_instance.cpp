@@ -2,19 +2,30 @@
 #include "shell/single_instance.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+
+#include "shell/state_registry.h"
 
 namespace tolvane::shell {
 
 namespace {
 
 constexpr size_t kMaxHandover = 1 << 20;  // far beyond any real command line
+constexpr auto kHandoverDeadline = std::chrono::seconds(2);
+constexpr size_t kMaxOpenConnections = 64;
+// How long a launch waits for the lock holder to listen, and how often it looks.
+constexpr auto kWaitForListener = std::chrono::seconds(5);
+constexpr auto kRetryPause = std::chrono::milliseconds(5);
 
 bool fill_address(const std::string& path, sockaddr_un& addr) {
     std::memset(&addr, 0, sizeof addr);
@@ -41,19 +52,6 @@ bool write_all(int fd, std::string_view data) {
     return true;
 }
 
-// Reads until the peer closes; false on an error, a timeout or an oversized message.
-bool read_to_end(int fd, std::string& out) {
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        out.append(buf, static_cast<size_t>(n));
-        if (out.size() > kMaxHandover) return false;
-    }
-}
-
 int listen_on(const std::string& path, const sockaddr_un& addr) {
     ::unlink(path.c_str());
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -72,12 +70,21 @@ int listen_on(const std::string& path, const sockaddr_un& addr) {
 
 }  // namespace
 
-std::string single_instance_socket_path(std::string_view identifier) {
+std::string single_instance_socket_path(std::string_view identifier, const char* runtime_dir) {
     std::string name(identifier);
     for (char& c : name) {
         if (c == '.' || c == '-') c = '_';
     }
-    return "/tmp/" + name + "_si.sock";
+    // Relative or empty values are not a runtime folder.
+    std::string folder = runtime_dir != nullptr && runtime_dir[0] == '/' ? runtime_dir : "/tmp";
+    if (folder.back() != '/') folder += '/';
+    return folder + name + "_si.sock";
+}
+
+std::string single_instance_lock_path(std::string_view socket_path) {
+    std::string_view stem = socket_path;
+    if (stem.ends_with(".sock")) stem.remove_suffix(5);
+    return std::string(stem) + ".lock";
 }
 
 std::string encode_handover(std::string_view cwd, const std::vector<std::string>& args) {
@@ -158,35 +165,99 @@ std::string current_dir_utf8() {
     }
 }
 
-InstanceClaim claim_single_instance(const std::string& path, std::string_view cwd,
-                                    const std::vector<std::string>& args) {
-    sockaddr_un addr;
-    if (!fill_address(path, addr)) return {};
+namespace {
+
+// The lock file, opened without following a link another user may have planted in /tmp;
+// -1 unless it is a regular file of our own.
+int open_lock_file(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+enum class Lock : uint8_t { Taken, Held, Failed };
+
+Lock try_lock(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
+        if (errno == EWOULDBLOCK) return Lock::Held;
+        if (errno != EINTR) return Lock::Failed;
+    }
+}
+
+enum class Connect : uint8_t { HandedOver, NotListening, Failed };
+
+Connect hand_over(const sockaddr_un& addr, std::string_view cwd,
+                  const std::vector<std::string>& args) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return {};
+    if (fd < 0) return Connect::Failed;
     int rc;
     do {
         rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
     } while (rc != 0 && errno == EINTR);
-    if (rc == 0) {
-        // A listener run by somebody else is not our instance: run on alone.
-        bool handed = peer_is_same_user(fd) && write_all(fd, encode_handover(cwd, args));
+    if (rc != 0) {
+        int err = errno;
         ::close(fd);
-        return {handed ? InstanceRole::Secondary : InstanceRole::Alone, -1};
+        return err == ENOENT || err == ECONNREFUSED ? Connect::NotListening : Connect::Failed;
     }
-    int err = errno;
+    // A listener run by somebody else is not our instance: run on alone.
+    bool handed = peer_is_same_user(fd) && write_all(fd, encode_handover(cwd, args));
     ::close(fd);
-    if (err != ENOENT && err != ECONNREFUSED) return {};
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && st.st_uid != geteuid()) return {};
-    int lfd = listen_on(path, addr);
-    if (lfd < 0) return {};
-    return {InstanceRole::Primary, lfd};
+    return handed ? Connect::HandedOver : Connect::Failed;
+}
+
+}  // namespace
+
+InstanceClaim claim_single_instance(const std::string& path, std::string_view cwd,
+                                    const std::vector<std::string>& args) {
+    sockaddr_un addr;
+    if (!fill_address(path, addr)) return {};
+    int lock = open_lock_file(single_instance_lock_path(path));
+    if (lock < 0) return {};
+    const auto deadline = std::chrono::steady_clock::now() + kWaitForListener;
+    for (;;) {
+        switch (try_lock(lock)) {
+            case Lock::Taken: {
+                // Nobody else runs or is about to listen: a file at the path is stale.
+                struct stat st {};
+                int lfd = -1;
+                if (::lstat(path.c_str(), &st) != 0 || st.st_uid == geteuid()) {
+                    lfd = listen_on(path, addr);
+                }
+                if (lfd < 0) {
+                    ::close(lock);
+                    return {};
+                }
+                return {InstanceRole::Primary, lfd, lock};
+            }
+            case Lock::Failed:
+                ::close(lock);
+                return {};
+            case Lock::Held:
+                break;
+        }
+        // The holder listens, or is about to between its lock and its listen.
+        Connect connected = hand_over(addr, cwd, args);
+        if (connected != Connect::NotListening || std::chrono::steady_clock::now() >= deadline) {
+            ::close(lock);
+            return {connected == Connect::HandedOver ? InstanceRole::Secondary
+                                                     : InstanceRole::Alone};
+        }
+        std::this_thread::sleep_for(kRetryPause);
+    }
 }
 
 SingleInstanceServer::SingleInstanceServer(int listen_fd, std::string path,
                                            SecondInstanceHandler handler)
     : fd_(listen_fd), path_(std::move(path)), handler_(std::move(handler)) {
+    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) fault("single instance: no pipe");
+    // A connection that went away between poll and accept must not block the thread.
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -196,36 +267,113 @@ SingleInstanceServer::~SingleInstanceServer() {
 
 void SingleInstanceServer::stop() {
     if (stopping_.exchange(true)) return;
-    ::shutdown(fd_, SHUT_RDWR);  // wakes the accept
+    char byte = 1;
+    while (::write(wake_[1], &byte, 1) < 0 && errno == EINTR) {
+    }
     if (thread_.joinable()) thread_.join();
     ::close(fd_);
+    ::close(wake_[0]);
+    ::close(wake_[1]);
     ::unlink(path_.c_str());
 }
 
-void SingleInstanceServer::serve() {
-    while (!stopping_.load()) {
-        int conn = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (conn < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) continue;
-            if (stopping_.load()) return;
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                ::usleep(100 * 1000);
-                continue;
-            }
-            return;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Connection {
+    int fd;
+    Clock::time_point deadline;
+    std::string data;
+};
+
+enum class Progress : uint8_t { Reading, Complete, Dropped };
+
+// Takes what the peer has sent so far without waiting for more.
+Progress read_available(Connection& c) {
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(c.fd, buf, sizeof buf);
+        if (n > 0) {
+            c.data.append(buf, static_cast<size_t>(n));
+            if (c.data.size() > kMaxHandover) return Progress::Dropped;
+            continue;
         }
-        // A sender that never finishes must not hold up later launches.
-        timeval tv{2, 0};
-        ::setsockopt(conn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-        std::string data;
-        Handover handover;
-        bool good =
-            peer_is_same_user(conn) && read_to_end(conn, data) && decode_handover(data, handover);
-        ::close(conn);
-        if (good && handler_ && !stopping_.load()) {
+        if (n == 0) return Progress::Complete;
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? Progress::Reading : Progress::Dropped;
+    }
+}
+
+int poll_timeout_ms(const std::vector<Connection>& open, Clock::time_point now, bool backing_off) {
+    int timeout = backing_off ? 100 : -1;
+    for (const Connection& c : open) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(c.deadline - now).count();
+        int ms = static_cast<int>(std::max<decltype(left)>(left, 0));
+        if (timeout < 0 || ms < timeout) timeout = ms;
+    }
+    return timeout;
+}
+
+}  // namespace
+
+void SingleInstanceServer::serve() {
+    std::vector<Connection> open;
+    bool backing_off = false;  // out of descriptors: leave new connections in the backlog
+    for (;;) {
+        Clock::time_point now = Clock::now();
+        std::erase_if(open, [now](const Connection& c) {
+            if (c.deadline > now) return false;
+            ::close(c.fd);
+            return true;
+        });
+        std::vector<pollfd> fds;
+        fds.push_back({wake_[0], POLLIN, 0});
+        // poll skips a negative descriptor: at the cap, newcomers wait in the backlog.
+        bool accepting = !backing_off && open.size() < kMaxOpenConnections;
+        fds.push_back({accepting ? fd_ : -1, POLLIN, 0});
+        for (const Connection& c : open) fds.push_back({c.fd, POLLIN, 0});
+        int ready = ::poll(fds.data(), fds.size(), poll_timeout_ms(open, now, backing_off));
+        if (ready < 0 && errno != EINTR) break;
+        if (fds[0].revents != 0 || stopping_.load()) break;
+        backing_off = false;
+
+        std::vector<std::string> complete;
+        for (size_t i = open.size(); i-- > 0;) {
+            if (fds[i + 2].revents == 0) continue;
+            Progress progress = read_available(open[i]);
+            if (progress == Progress::Reading) continue;
+            if (progress == Progress::Complete) complete.push_back(std::move(open[i].data));
+            ::close(open[i].fd);
+            open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        for (auto it = complete.rbegin(); it != complete.rend(); ++it) {
+            Handover handover;
+            if (!decode_handover(*it, handover) || !handler_ || stopping_.load()) continue;
             handler_(std::move(handover.args), std::move(handover.cwd));
         }
+
+        if ((fds[1].revents & POLLIN) == 0) continue;
+        int conn = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (conn < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ||
+                errno == ECONNABORTED) {
+                continue;
+            }
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                backing_off = true;
+                continue;
+            }
+            break;
+        }
+        if (!peer_is_same_user(conn)) {
+            ::close(conn);
+            continue;
+        }
+        // One deadline for the whole hand-over: a sender that trickles is cut off all the same.
+        open.push_back({conn, Clock::now() + kHandoverDeadline, {}});
     }
+    for (const Connection& c : open) ::close(c.fd);
 }
 
 }  // namespace tolvane::shell

@@ -1,6 +1,8 @@
 // The single-instance socket: a second launch hands its working folder and arguments to the
 // running instance over a Unix-domain socket and ends. Plain POSIX, shared by the shells.
 // Both ends accept only a peer that runs as the same user, and the socket file is owner-only.
+// Becoming the running instance is decided by an exclusive lock on a file beside the socket,
+// held for the life of the process, so launches started together never both run.
 #pragma once
 
 #include <atomic>
@@ -12,8 +14,11 @@
 
 namespace tolvane::shell {
 
-// "/tmp/" + identifier with '.' and '-' turned into '_' + "_si.sock".
-std::string single_instance_socket_path(std::string_view identifier);
+// The identifier with '.' and '-' turned into '_', then "_si.sock", in `runtime_dir` when it
+// names an absolute folder ($XDG_RUNTIME_DIR, owner-only), else in "/tmp".
+std::string single_instance_socket_path(std::string_view identifier, const char* runtime_dir);
+// The lock file beside the socket: its path with ".sock" replaced by ".lock".
+std::string single_instance_lock_path(std::string_view socket_path);
 
 // The hand-over bytes: working folder, two NUL bytes, the arguments joined by one NUL.
 std::string encode_handover(std::string_view cwd, const std::vector<std::string>& args);
@@ -38,18 +43,21 @@ enum class InstanceRole : uint8_t {
 struct InstanceClaim {
     InstanceRole role = InstanceRole::Alone;
     int listen_fd = -1;  // Primary only
+    int lock_fd = -1;    // Primary only: keep it open until the process ends
 };
 
-// Connects to `path`; connected to a peer of our own user: writes the hand-over (Secondary).
-// Not found or refused: removes the stale file and listens, owner-only (Primary).
+// Takes the lock beside `path`; taken: removes a stale socket file and listens, owner-only
+// (Primary). Held by another instance: connects (waiting a few seconds for it to listen) and,
+// to a peer of our own user, writes the hand-over (Secondary).
 InstanceClaim claim_single_instance(const std::string& path, std::string_view cwd,
                                     const std::vector<std::string>& args);
 
 using SecondInstanceHandler = std::function<void(std::vector<std::string> args, std::string cwd)>;
 
 // Serves a listening socket on a worker thread: each connection of our own user, read to its
-// end and valid UTF-8, reaches the handler on that thread. stop() ends the thread and
-// removes the socket file.
+// end within its deadline and valid UTF-8, reaches the handler on that thread. Connections
+// are read side by side, so a slow one holds up no other. stop() ends the thread and removes
+// the socket file.
 class SingleInstanceServer {
   public:
     SingleInstanceServer(int listen_fd, std::string path, SecondInstanceHandler handler);
@@ -63,6 +71,7 @@ class SingleInstanceServer {
     void serve();
 
     int fd_;
+    int wake_[2] = {-1, -1};  // stop() writes here to end the poll
     std::string path_;
     SecondInstanceHandler handler_;
     std::atomic<bool> stopping_{false};

@@ -6,11 +6,12 @@ import json
 import os
 import pathlib
 import subprocess
+import tempfile
 import threading
 import time
 
 HERE = pathlib.Path(__file__).resolve().parent
-SOCKET = "/tmp/app_tolvane_planner_si.sock"
+SOCKET_NAME = "app_tolvane_planner_si.sock"
 
 
 class Planner(http.server.ThreadingHTTPServer):
@@ -108,15 +109,27 @@ class PlannerHandler(http.server.BaseHTTPRequestHandler):
 
 
 def make_env(root):
-    """HOME and XDG_DATA_HOME inside a fresh folder, the opener log beside them."""
+    """HOME, XDG_DATA_HOME and an owner-only XDG_RUNTIME_DIR (where the single-instance socket
+    lives) inside a fresh folder, the opener log beside them. Runs of other work folders,
+    and other users, never meet this run's socket."""
     root = pathlib.Path(root)
     (root / "home").mkdir(parents=True, exist_ok=True)
     (root / "data").mkdir(parents=True, exist_ok=True)
+    runtime = root / "run"
+    if len(str(runtime / SOCKET_NAME)) >= 108:  # beyond what a Unix socket address holds
+        runtime = pathlib.Path(tempfile.mkdtemp(prefix="tolvane-run-"))
+    runtime.mkdir(mode=0o700, exist_ok=True)
+    os.chmod(runtime, 0o700)
     env = dict(os.environ)
     env.update(HOME=str(root / "home"), XDG_DATA_HOME=str(root / "data"),
                XDG_CACHE_HOME=str(root / "cache"), XDG_CONFIG_HOME=str(root / "config"),
-               TOLVANE_E2E_OPENER_LOG=str(root / "opener.log"))
+               XDG_RUNTIME_DIR=str(runtime), TOLVANE_E2E_OPENER_LOG=str(root / "opener.log"))
     return env
+
+
+def socket_path(env):
+    """The single-instance socket of the program started with `env`."""
+    return os.path.join(env["XDG_RUNTIME_DIR"], SOCKET_NAME)
 
 
 def launch(binary, env, args=(), log=None):

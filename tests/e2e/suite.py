@@ -78,6 +78,37 @@ def test_damaged_store():
           (store_dir(env) / "quick-capture.json").read_text() == '{"captures": [')
 
 
+# ---- launches released at the same instant: exactly one runs, the others hand over -----------
+RELEASE = "import os, sys; os.read(0, 1); os.execv(sys.argv[1], sys.argv[1:])"
+
+
+def test_launches_together(launches=5, rounds=3):
+    env = h.make_env(WORK / "together")
+    for n in range(rounds):
+        gate_r, gate_w = os.pipe()
+        procs = [subprocess.Popen(["/usr/bin/python3", "-c", RELEASE, BINARY], env=env,
+                                  stdin=gate_r, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL) for _ in range(launches)]
+        os.close(gate_r)
+        time.sleep(0.5)  # every launcher waits on the gate
+        os.write(gate_w, b"x" * launches)  # one byte each: all released together
+        os.close(gate_w)
+        h.wait_until(lambda: sum(p.poll() is not None for p in procs) >= launches - 1, 15)
+        time.sleep(1.0)
+        running = [p for p in procs if p.poll() is None]
+        codes = sorted(p.poll() for p in procs if p.poll() is not None)
+        check(f"launches together, round {n + 1}: one runs, the others hand over and exit 0",
+              len(running) == 1 and codes == [0] * (launches - 1), f"exit codes {codes}")
+        if len(running) == 1:
+            later = subprocess.run([BINARY], env=env, timeout=20)
+            check(f"launches together, round {n + 1}: a later launch hands over too",
+                  later.returncode == 0 and running[0].poll() is None, f"rc={later.returncode}")
+        for p in procs:
+            if p.poll() is None:
+                p.kill()  # leaves a stale socket file for the next round to replace
+                p.wait(10)
+
+
 def wait_loaded(planner, timeout=30):
     return planner.wait_for(lambda r: r["kind"] == "listening", timeout)
 
@@ -96,7 +127,8 @@ def main_road(planner, env):
     check("planner page has its window label", first and first["data"].get("label") == "main",
           str(first))
     check("socket file exists while running, owner-only",
-          os.path.exists(h.SOCKET) and (os.stat(h.SOCKET).st_mode & 0o777) == 0o600)
+          os.path.exists(h.socket_path(env)) and
+          (os.stat(h.socket_path(env)).st_mode & 0o777) == 0o600)
     check("capture window exists hidden at start", not h.viewable_named("Quick capture"))
 
     now = int(time.time() * 1000)
@@ -370,7 +402,7 @@ def hide_wait():
     return h.wait_until(lambda: not h.viewable_named(CAPTURE), 5)
 
 
-def quit_with_ctrl_q(proc):
+def quit_with_ctrl_q(proc, env):
     ids = [w for w in h.windows_named("^Tolvane$") if h.is_viewable(w)]
     if ids:
         h.sh("xdotool", "windowfocus", "--sync", ids[0])
@@ -379,8 +411,8 @@ def quit_with_ctrl_q(proc):
         proc.wait(10)
     except subprocess.TimeoutExpired:
         stop(proc)
-    if os.path.exists(h.SOCKET):
-        os.unlink(h.SOCKET)
+    if os.path.exists(h.socket_path(env)):
+        os.unlink(h.socket_path(env))
     return proc.poll()
 
 
@@ -395,7 +427,7 @@ def capture_road(planner):
     try:
         capture_steps(planner, env, proc)
     finally:
-        rc = quit_with_ctrl_q(proc)
+        rc = quit_with_ctrl_q(proc, env)
     check("capture road: Ctrl+Q quits with status 0", rc == 0, f"rc={rc}")
 
     # Each page kept its own storage on disk, under its own origin.
@@ -418,7 +450,7 @@ def capture_road(planner):
               shown and title_box(nodes) is not None, str(nodes))
         h.sh("xdotool", "key", "Escape")
         hide_wait()
-    quit_with_ctrl_q(proc)
+    quit_with_ctrl_q(proc, env)
 
 
 # ---- day, time and duration read from the title, under a fixed clock ------------------------
@@ -635,7 +667,7 @@ def launch_with_link(planner):
         check("a sign-in link given to the first launch reaches the planner page once it listens",
               loaded is not None and got is not None and codes == [CODE], str(codes))
     finally:
-        rc = quit_with_ctrl_q(proc)
+        rc = quit_with_ctrl_q(proc, env)
     check("link launch: Ctrl+Q quits with status 0", rc == 0, f"rc={rc}")
 
 
@@ -685,7 +717,7 @@ def test_quit(proc, planner, env):
             pass
     check("quit from the tray menu" if used_tray else "quit with Ctrl+Q (tray fallback)",
           proc.poll() == 0, f"rc={proc.poll()}")
-    check("no socket file after quit", not os.path.exists(h.SOCKET))
+    check("no socket file after quit", not os.path.exists(h.socket_path(env)))
     stop(proc)
 
     # Ctrl+Q takes the same exit path.
@@ -701,14 +733,12 @@ def test_quit(proc, planner, env):
         except subprocess.TimeoutExpired:
             pass
     check("Ctrl+Q quits with status 0", proc.poll() == 0, f"rc={proc.poll()}")
-    check("no socket file after Ctrl+Q", not os.path.exists(h.SOCKET))
+    check("no socket file after Ctrl+Q", not os.path.exists(h.socket_path(env)))
     stop(proc)
 
 
 def main():
     global failed
-    if os.path.exists(h.SOCKET):
-        os.unlink(h.SOCKET)
     helpers = HELPERS
     helpers.append(background("xcompmgr", log=WORK / "xcompmgr.log"))
     notes = WORK / "notifications.log"
@@ -719,6 +749,7 @@ def main():
     planner = h.Planner(PORT)
     try:
         test_damaged_store()
+        test_launches_together()
         capture_road(planner)
         launch_with_link(planner)
         shortcut_road.run(planner, check, quit_with_ctrl_q, BINARY, WORK)

@@ -60,9 +60,12 @@ Status GtkBackend::build(AppSpec spec) {
     bool single = false;
     for (Service s : spec.services) single = single || s == Service::SingleInstance;
     if (single) {
-        socket_path = single_instance_socket_path(spec.context->config.identity.identifier);
+        socket_path = single_instance_socket_path(spec.context->config.identity.identifier,
+                                                  std::getenv("XDG_RUNTIME_DIR"));
         claim = claim_single_instance(socket_path, current_dir_utf8(), args_);
         if (claim.role == InstanceRole::Secondary) std::exit(0);
+        // claim.lock_fd stays open until the process ends: while it is, no other launch
+        // becomes the running instance.
     }
     std::string tried;
     auto factory = load_shell(tried);
