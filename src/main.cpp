@@ -5,5 +5,7 @@
 int main(int argc, char** argv) {
     tolvane::app::prepare_process();
     tolvane::shell::gtk::GtkBackend backend(argc, argv);
-    return tolvane::app::run_main(backend);
+    // Never returns: returning would destroy the application while the reminder thread
+    // still uses it.
+    tolvane::app::end_process(tolvane::app::run_main(backend));
 }

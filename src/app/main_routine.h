@@ -14,4 +14,9 @@ void prepare_process();
 // Returns the exit code of the loop; failures end the process as their messages say.
 int run_main(shell::Backend& backend);
 
+// Ends the process with `code` once the loop is over, tearing nothing down: the detached
+// reminder thread may be inside a pass that uses the application and its state until the
+// very end. Standard streams are flushed first.
+[[noreturn]] void end_process(int code);
+
 }  // namespace tolvane::app

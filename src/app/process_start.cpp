@@ -38,4 +38,10 @@ void prepare_process() {
     }
 }
 
+void end_process(int code) {
+    std::fflush(nullptr);
+    // Not exit(): static destructors would run while the reminder thread still works.
+    ::_exit(code);
+}
+
 }  // namespace tolvane::app

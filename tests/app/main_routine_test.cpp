@@ -7,12 +7,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <fstream>
+#include <thread>
 
 #include "app/windows.h"
 #include "app_test_support.h"
 #include "config/app_context.h"
+#include "reminders/thread.h"
 #include "store/store.h"
+#include "support/clock.h"
 
 namespace tolvane::app {
 namespace {
@@ -135,6 +140,46 @@ TEST_F(RunMainDeathTest, ASecondLaunchEndsWithZero) {
             std::_Exit(3);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+class RunMainThreadsDeathTest : public RunMainDeathTest {};
+
+std::atomic<int> passes{0};
+
+// The program as the process entry runs it, its backend a local of this frame, quitting from
+// the tray while reminder passes run back to back on its application.
+[[noreturn]] void quit_during_reminder_passes() {
+    const std::string dir = testing::make_temp_dir() + "/app.tolvane.planner";
+    const std::string far = std::to_string(now_ms() + 86'400'000);
+    const std::string due = std::to_string(now_ms() - 1000);
+    mkdir(dir.c_str(), 0700);
+    std::ofstream(dir + "/quick-capture.json")
+        << R"({"account":{"id":"u","name":"Sam","locale":"en","timezone":"UTC","expiresAt":)" << far
+        << R"(,"lists":[]},"captures":[],"shortcut":"Control+Shift+A"})";
+    std::ofstream(dir + "/reminders.json") << R"({"userId":"u","enabled":true,"expiresAt":)" << far
+                                           << R"(,"locale":"de","jobs":[{"id":"j","at":)" << due
+                                           << R"(,"fingerprint":"f"}],"fired":[]})";
+    FakeBackend backend;
+    backend.on_build([dir](shell::fake::FakeApp& app) { app.set_app_data_dir(dir); });
+    (void)run_main(backend);
+    reminders::LoopClock fast{[] { return now_ms(); },
+                              [](unsigned) {
+                                  passes.fetch_add(1);
+                                  std::this_thread::yield();
+                              }};
+    std::thread([&app = backend.app(), fast] { reminders::run_reminder_loop(app, fast); }).detach();
+    while (passes.load() < 20) std::this_thread::yield();
+    backend.app().fire_menu_event("quit");
+    end_process(backend.run());
+}
+
+// Ending the process must not destroy what a reminder pass is using; the sanitizer builds
+// report it when it does.
+TEST_F(RunMainThreadsDeathTest, QuitWhileReminderPassesRunEndsCleanlyWithZero) {
+    for (int trial = 0; trial < 20; ++trial) {
+        SCOPED_TRACE(trial);
+        EXPECT_EXIT(quit_during_reminder_passes(), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 // Each check runs in a child process, which exits 0 when all of it holds.
