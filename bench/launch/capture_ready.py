@@ -31,6 +31,8 @@ import gi  # noqa: E402
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+import bar_timing  # noqa: E402
+
 BINARY, PORT, WORK = sys.argv[1], int(sys.argv[2]), pathlib.Path(sys.argv[3])
 PRESSES = int(sys.argv[4]) if len(sys.argv) > 4 else 20
 CAPTURE = "Quick capture"  # in the capture window's title
@@ -40,8 +42,9 @@ TIMEOUT = 10.0  # seconds one opening may take before the round counts as missed
 # ---- a small X11 client of our own: raw key presses, MapNotify events and screen grabs -------
 class X11:
     MAP_NOTIFY, UNMAP_NOTIFY, GENERIC_EVENT = 19, 18, 35
-    XI_RAW_KEY_PRESS = 13
+    XI_RAW_KEY_PRESS, XI_RAW_BUTTON_PRESS = 13, 15
     A_PRESSED = -1  # stands for the raw press of the "a" key among the events
+    KEY_PRESSED, BUTTON_PRESSED = -2, -3  # (kind, key code or button) of other raw presses
     SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
     Z_PIXMAP = 2
 
@@ -97,18 +100,23 @@ class X11:
             _fields_ = [("deviceid", ctypes.c_int), ("mask_len", ctypes.c_int),
                         ("mask", ctypes.POINTER(ctypes.c_ubyte))]
         bits = (ctypes.c_ubyte * 4)()
-        bits[self.XI_RAW_KEY_PRESS >> 3] |= 1 << (self.XI_RAW_KEY_PRESS & 7)
+        for raw in (self.XI_RAW_KEY_PRESS, self.XI_RAW_BUTTON_PRESS):
+            bits[raw >> 3] |= 1 << (raw & 7)
         mask = EventMask(1, 4, bits)  # XIAllMasterDevices
         xi.XISelectEvents.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p,
                                       ctypes.c_int]
         if xi.XISelectEvents(self.dpy, self.root, ctypes.byref(mask), 1) != 0:
             return None
-        self.key_a = self.x.XKeysymToKeycode(self.dpy, self.x.XStringToKeysym(b"a"))
+        self.key_a = self.keycode("a")
         return opcode.value
+
+    def keycode(self, name):
+        return self.x.XKeysymToKeycode(self.dpy, self.x.XStringToKeysym(name.encode()))
 
     def events(self):
         """(type, window) of each queued event: (un)map of a top-level window, and
-        (A_PRESSED, 0) for a raw press of the "a" key."""
+        (A_PRESSED, 0) for a raw press of the "a" key, (KEY_PRESSED, code) for any other key
+        and (BUTTON_PRESSED, button) for a mouse button."""
         out = []
         while self.x.XPending(self.dpy):
             self.x.XNextEvent(self.dpy, self.event)
@@ -116,13 +124,18 @@ class X11:
             if kind == self.GENERIC_EVENT:  # XGenericEventCookie
                 ext = ctypes.c_int.from_buffer(self.event, 32).value
                 evtype = ctypes.c_int.from_buffer(self.event, 36).value
-                if ext == self.xi_opcode and evtype == self.XI_RAW_KEY_PRESS and \
+                raws = (self.XI_RAW_KEY_PRESS, self.XI_RAW_BUTTON_PRESS)
+                if ext == self.xi_opcode and evtype in raws and \
                         self.x.XGetEventData(self.dpy, self.event):
                     data = ctypes.c_void_p.from_buffer(self.event, 48).value
                     detail = ctypes.c_int.from_address(data + 56).value  # XIRawEvent.detail
                     self.x.XFreeEventData(self.dpy, self.event)
-                    if detail == self.key_a:
+                    if evtype == self.XI_RAW_BUTTON_PRESS:
+                        out.append((self.BUTTON_PRESSED, detail))
+                    elif detail == self.key_a:
                         out.append((self.A_PRESSED, 0))
+                    else:
+                        out.append((self.KEY_PRESSED, detail))
                 continue
             window = ctypes.c_ulong.from_buffer(self.event, 40).value  # XMapEvent.window
             out.append((kind, window))
@@ -364,6 +377,7 @@ def main():
             settle(0.4)
         report(rounds, missed, geo, "the key press (XInput 2 raw event)"
                if x11.xi_opcode is not None else "starting xdotool (no XInput 2)")
+        bar_timing.run(sys.modules[__name__], x11, PRESSES)
     finally:
         proc.terminate()
         try:
