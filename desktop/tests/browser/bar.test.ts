@@ -99,6 +99,20 @@ describe("property bar by mouse", () => {
     expect(items).toEqual([["Inbox", undefined], ["Home", "rgb(47, 158, 104)"], ["Work", "rgb(232, 102, 28)"], ["✈️Trips", "✈️"]]);
     await page.click(".property-popover-list >> text=Work");
     expect(await page.getAttribute(chip("list"), "aria-label")).toBe("Add to Work");
+    // By keyboard: the menu opens on the current list; the arrows move, Enter chooses.
+    await page.focus(chip("list"));
+    await page.keyboard.press("Enter");
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe("Work");
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("Enter");
+    expect(await page.getAttribute(chip("list"), "aria-label")).toBe("Add to Home");
+    expect(await focusedClass(page)).toContain("property-list");
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("End");
+    await page.keyboard.press("Home");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press(" ");
     await page.fill(".composer-title", "Report");
     await page.click(".desktop-save");
     expect(await sentTask(page)).toMatchObject({ list: "Work", deadline: "2020-01-31" });
