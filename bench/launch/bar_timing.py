@@ -14,21 +14,26 @@ import harness as h
 from gi.repository import Atspi  # capture_ready asked for version 2.0 already
 
 
-def chip_extents(capture):
-    """(x, y, w, h) on screen of the page's date chip ("Datum: ..."), or None."""
+def chip_places(capture, window):
+    """Where the page's date chip ("Datum: ...") may be on screen, as (x, y, w, h): its
+    extents in screen coordinates, then its window coordinates moved by the window's place."""
+    out = []
     try:
         for app in h._children(Atspi.get_desktop(0)):
             for frame in h._children(app):
                 if capture not in (frame.get_name() or ""):
                     continue
                 for node in h._walk(frame):
-                    if node.get_role() == Atspi.Role.PUSH_BUTTON and \
-                            (node.get_name() or "").startswith("Datum:"):
+                    # A button with a popup is no plain push button on the bus.
+                    if (node.get_name() or "").startswith("Datum:"):
                         r = node.get_extents(Atspi.CoordType.SCREEN)
-                        return (r.x, r.y, r.width, r.height)
-    except Exception:
-        pass
-    return None
+                        out.append((r.x, r.y, r.width, r.height))
+                        r = node.get_extents(Atspi.CoordType.WINDOW)
+                        out.append((r.x + window[0], r.y + window[1], r.width, r.height))
+                        return out
+    except Exception as e:
+        print(f"# property bar: {e}")
+    return out
 
 
 def timed(b, x11, start, kind, detail, region, ref):
@@ -58,6 +63,19 @@ def settled(b, x11, region):
     return b.Reference(grabs)
 
 
+def repeat(b, rounds, measure, undo):
+    """The figures of `rounds` measurements, each undone by the key `undo` before the next."""
+    out = []
+    for _ in range(rounds):
+        ms = measure()
+        if ms is not None:
+            out.append(ms)
+        b.settle(0.3)
+        h.sh("xdotool", "key", undo)
+        b.settle(0.5)
+    return out
+
+
 def key(name):
     return subprocess.Popen(["xdotool", "key", name])
 
@@ -66,18 +84,29 @@ def run(b, x11, rounds):
     """Opens the capture window and prints the two figures; the window is left open."""
     h.sh("xdotool", "key", "ctrl+shift+a")
     b.settle(1.5)
-    chip = chip_extents(b.CAPTURE)
-    if chip is None or x11.xi_opcode is None:
-        print(f"# property bar: no date chip on the accessibility bus ({chip}) or no XInput 2;"
-              " no figures")
+    wid = b.capture_window()
+    geo = h.geometry(wid) if wid else None
+    places = chip_places(b.CAPTURE, geo) if geo else []
+    if x11.xi_opcode is None:
+        print("# property bar: no XInput 2; no figures")
+        return
+    # The popover is open once the window has grown to its 560 pixels.
+    chip = None
+    for x, y, w, hgt in places:
+        h.sh("xdotool", "mousemove", str(x + w // 2), str(y + hgt // 2))
+        h.sh("xdotool", "click", "1")
+        if h.wait_until(lambda: (h.geometry(wid) or (0, 0, 0, 0))[3] >= 560, 2):
+            chip = (x, y, w, hgt)
+            break
+    if chip is None:
+        print(f"# property bar: a click on the date chip ({places}, window {geo}) opened no "
+              "popover; no figures")
         return
     x, y, w, hgt = chip
     below = (x, y + hgt + 10, 180, 120)  # inside the popover, which is at least 200 wide
     row = (x, y, 200, hgt)
 
     # The click: one settled picture of the open popover, then rounds of click and Escape.
-    h.sh("xdotool", "mousemove", str(x + w // 2), str(y + hgt // 2))
-    h.sh("xdotool", "click", "1")
     b.settle(1.0)
     popover = settled(b, x11, below)
     h.sh("xdotool", "key", "Escape")
@@ -85,15 +114,9 @@ def run(b, x11, rounds):
     if popover.matches(x11.grab(below), 0.9):
         print("# property bar: the popover's place looks the same closed; no click figures")
         return
-    clicks = []
-    for _ in range(rounds):
-        ms = timed(b, x11, lambda: subprocess.Popen(["xdotool", "click", "1"]),
-                   b.X11.BUTTON_PRESSED, 1, below, popover)
-        if ms is not None:
-            clicks.append(ms)
-        b.settle(0.3)
-        h.sh("xdotool", "key", "Escape")
-        b.settle(0.5)
+    clicks = repeat(b, rounds, lambda: timed(
+        b, x11, lambda: subprocess.Popen(["xdotool", "click", "1"]), b.X11.BUTTON_PRESSED, 1,
+        below, popover), "Escape")
 
     # The keystroke: the title, focused two fields before the chip, ends in "morge".
     h.sh("xdotool", "mousemove", "0", "0")
@@ -109,15 +132,9 @@ def run(b, x11, rounds):
         return
     h.sh("xdotool", "key", "BackSpace")
     b.settle(0.5)
-    typing = []
     code = x11.keycode("n")
-    for _ in range(rounds):
-        ms = timed(b, x11, lambda: key("n"), b.X11.KEY_PRESSED, code, row, updated)
-        if ms is not None:
-            typing.append(ms)
-        b.settle(0.2)
-        h.sh("xdotool", "key", "BackSpace")
-        b.settle(0.4)
+    typing = repeat(b, rounds, lambda: timed(
+        b, x11, lambda: key("n"), b.X11.KEY_PRESSED, code, row, updated), "BackSpace")
     h.sh("xdotool", "key", "ctrl+a", "BackSpace")
 
     print(f"property bar: {len(clicks)} clicks, {len(typing)} keystrokes of {rounds}; "

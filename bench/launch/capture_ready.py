@@ -331,11 +331,12 @@ def main():
         x11 = X11()
         watch = FocusWatch()
 
-        # Two openings, not counted: the first finds the window and the title box's accessible
-        # name (and sizes the window to its card, which moves it); the second gives the settled
-        # picture of the form where every later opening puts it.
+        # Three openings, not counted: the first finds the window and the title box's accessible
+        # name (and sizes the window to its card, which moves it, and may grow again once the
+        # account's catalog is in); the last gives the settled picture of the form where every
+        # later opening puts it.
         ref = geo = wid = title = None
-        for warm in range(2):
+        for warm in range(3):
             h.sh("xdotool", "key", "ctrl+shift+a")
             h.wait_until(lambda: capture_window() is not None, 10)
             nodes = h.wait_page(CAPTURE, lambda ns: title_box(ns) is not None, 15)
@@ -345,7 +346,7 @@ def main():
                 return
             wid, title = int(found), box.name
             settle(1.5)
-            if warm == 1:
+            if warm == 2:
                 geo = h.geometry(found)
                 grabs = []
                 for _ in range(8):  # about 1.6 s: both phases of the caret's blink
