@@ -26,8 +26,8 @@ struct PageCall {
     std::string message;  // the text the page script posts (message.h)
     std::string window_label;
     std::string webview_label;
-    bool page_is_local = false;  // the view's current page came from the local page scheme
-    std::string page_url;        // the view's current URL
+    bool page_is_local = false;  // the committed page came from the local page scheme
+    std::string page_url;        // the committed page's URL (not a pending navigation's)
 };
 
 using Respond = std::function<void(bool ok, std::string body)>;

@@ -75,6 +75,7 @@ Status GtkWebWindow::build(const WindowDescription& d, NavigationGuard guard,
     g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
     g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
 
     webkit_web_view_load_uri(view_, page_address(d).c_str());
     if (d.visible) {
@@ -170,6 +171,12 @@ Status GtkWebWindow::start_dragging() {
         gdk_device_get_position(pointer, nullptr, &x, &y);
         gtk_window_begin_move_drag(window_, 1, x, y, gtk_get_current_event_time());
     });
+}
+
+void GtkWebWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    if (event != WEBKIT_LOAD_COMMITTED) return;
+    const char* uri = webkit_web_view_get_uri(view);
+    static_cast<GtkWebWindow*>(self)->committed_uri_ = uri ? uri : "";
 }
 
 gboolean GtkWebWindow::on_draw_clear(GtkWidget*, cairo_t* cr, gpointer) {

@@ -35,6 +35,9 @@ class GtkWebWindow final : public Window {
     GtkApp& app() const { return app_; }
     GtkWindow* gtk_window() const { return window_; }
     WebKitWebView* view() const { return view_; }
+    // The address of the page now in the view: the URI at its last committed load, not the
+    // view's URI, which during a pending navigation is already the next page's (main thread).
+    const std::string& committed_uri() const { return committed_uri_; }
 
     // Builds the native window and its view and starts loading the page (main thread).
     Status build(const WindowDescription& description, NavigationGuard guard,
@@ -50,6 +53,7 @@ class GtkWebWindow final : public Window {
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
     static gboolean on_draw_clear(GtkWidget*, cairo_t* cr, gpointer);
+    static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     // Pins the size of a window the user may not resize (main thread).
     void fix_size(int width, int height);
 
@@ -58,6 +62,7 @@ class GtkWebWindow final : public Window {
     GtkWindow* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     NavigationGuard guard_;
+    std::string committed_uri_;
     bool resizable_ = true;
 };
 
