@@ -28,7 +28,9 @@ struct ProgramReminders : ::testing::Test {
 TEST_F(ProgramReminders, ScheduleSwitchAndADueReminderShownOnce) {
     EXPECT_EQ(p.planner("native_reminder_status", R"({"userId":"u"})"), fails("reminders_account"));
     sign_in("u");
-    const uint64_t at = now_ms() - 1000;
+    // Due on the test's own clock only: the running program's reminder thread, on the real
+    // clock, must not fire it first.
+    const uint64_t at = now_ms() + 1'800'000;
     const std::string jobs = R"([{"id":"t-1","at":)" + std::to_string(at) +
                              R"(,"fingerprint":"r1"},["t-2",)" + std::to_string(at + 3'600'000) +
                              R"(,"r1"]])";
