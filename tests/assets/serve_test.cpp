@@ -68,14 +68,17 @@ TEST(ServeAsset, MissingPathsAre500WithTheirName) {
 TEST(ServeAsset, MediaTypesByExtensionOrContent) {
     std::vector<std::string> paths;
     std::string page = text(serve_asset("/desktop/index.html", kPolicy).body);
-    auto attr = [&](std::string_view before) {
-        std::size_t at = page.find(before);
+    auto attr = [&](std::string_view tag, std::string_view before) {
+        std::size_t at = page.find(tag);
+        EXPECT_NE(at, std::string::npos) << tag;
+        at = page.find(before, at);
         EXPECT_NE(at, std::string::npos) << before;
         at += before.size();
         return page.substr(at, page.find('"', at) - at);
     };
-    std::string script = attr("src=\"");
-    std::string style = attr("href=\"");
+    std::string script = attr("<script", "src=\"");
+    // The page also preloads the recogniser's module; the style sheet is the other link.
+    std::string style = attr("rel=\"stylesheet\"", "href=\"");
     struct Case {
         std::string path;
         const char* media;

@@ -39,7 +39,9 @@ TEST(AssetTable, HoldsThePageItsScriptsAndTheMascots) {
         styles += p.ends_with(".css");
         EXPECT_EQ(asset_table::find(p), &asset_table::kEntries[i]) << p;
     }
-    EXPECT_EQ(scripts, 14u);  // the page script and 13 locale modules
+    // The page script, the recogniser's module it shares with the recogniser's own entry
+    // (the one the browser tests and the benchmark load), and 13 locale modules.
+    EXPECT_EQ(scripts, 16u);
     EXPECT_EQ(styles, 1u);
     for (const char* p : {"/desktop/index.html", "/tolvane-mascot.png", "/tolvane-mascot@2x.png",
                           "/tolvane-mascot-blink.png", "/tolvane-mascot-blink@2x.png"}) {
