@@ -111,12 +111,13 @@ def run(b, x11, rounds):
     popover = settled(b, x11, below)
     h.sh("xdotool", "key", "Escape")
     b.settle(0.6)
+    clicks = []
     if popover.matches(x11.grab(below), 0.9):
         print("# property bar: the popover's place looks the same closed; no click figures")
-        return
-    clicks = repeat(b, rounds, lambda: timed(
-        b, x11, lambda: subprocess.Popen(["xdotool", "click", "1"]), b.X11.BUTTON_PRESSED, 1,
-        below, popover), "Escape")
+    else:
+        clicks = repeat(b, rounds, lambda: timed(
+            b, x11, lambda: subprocess.Popen(["xdotool", "click", "1"]), b.X11.BUTTON_PRESSED, 1,
+            below, popover), "Escape")
 
     # The keystroke: the title, focused two fields before the chip, ends in "morge".
     h.sh("xdotool", "mousemove", "0", "0")
