@@ -6,6 +6,7 @@
 
 #include "reminders/pass_detail.h"
 #include "reminders/saturating.h"
+#include "reminders/store.h"
 #include "reminders/store_detail.h"
 #include "reminders/thread.h"
 #include "store/store.h"
@@ -14,7 +15,6 @@ namespace tolvane::reminders {
 namespace {
 
 constexpr uint64_t kDueWindowMs = 900'000;  // 15 minutes
-constexpr uint64_t kFiredRetentionMs = 86'400'000;
 constexpr const char* kTitle = "Tolvane";
 
 bool is_due(const Job& job, uint64_t now) {
@@ -80,9 +80,7 @@ size_t detail::run_reminder_pass_with(shell::App& app, const LoopClock& clock,
     if (due.empty()) return 0;
 
     Data copy = stored;
-    std::erase_if(copy.fired, [now](const FiredEntry& e) {
-        return saturating_add(e.fired_at, kFiredRetentionMs) <= now;
-    });
+    prune_fired(copy.fired, now);
     for (const Job& job : due) copy.fired.push_back(FiredEntry{job_key(job), now});
     // Record before showing, so a reminder is never shown twice. A file that was replaced
     // but whose folder flush failed does hold the record, and memory now says fired: not

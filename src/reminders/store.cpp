@@ -5,12 +5,15 @@
 #include "reminders/saturating.h"
 #include "reminders/store_detail.h"
 #include "store/file_io.h"
+#include "store/save_result.h"
 
 namespace tolvane::reminders {
 namespace {
 
 constexpr const char* kRemindersFile = "reminders.json";
 constexpr uint64_t kFiredRetentionMs = 86'400'000;
+constexpr store::SaveCodes kSaveCodes{"reminders_path", "reminders_unwritable",
+                                      "reminders_invalid"};
 
 }  // namespace
 
@@ -18,35 +21,13 @@ namespace detail {
 
 SaveResult save_reminders_with(Reminders& reminders, Data data,
                                const store::ReplaceOptions& options) {
-    SaveResult out;
-    out.replaced = store::replace_file(
-        reminders.path,
-        [&data](std::string& buffer) {
-            write_reminders_data(buffer, data);
+    return store::save_record(
+        reminders.path, reminders.data, std::move(data),
+        [](std::string& buffer, const Data& record) {
+            write_reminders_data(buffer, record);
             return true;
         },
-        options);
-    switch (out.replaced) {
-        case store::ReplaceResult::Durable:
-            reminders.data = std::move(data);
-            break;
-        case store::ReplaceResult::NotDurable:
-            // The file holds the new record already; memory follows it, the caller hears
-            // that it is not known to be safe.
-            reminders.data = std::move(data);
-            out.status = error("reminders_unwritable");
-            break;
-        case store::ReplaceResult::NoParent:
-            out.status = error("reminders_path");
-            break;
-        case store::ReplaceResult::Unserialisable:
-            out.status = error("reminders_invalid");
-            break;
-        case store::ReplaceResult::Failed:
-            out.status = error("reminders_unwritable");
-            break;
-    }
-    return out;
+        kSaveCodes, options);
 }
 
 }  // namespace detail

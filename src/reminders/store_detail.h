@@ -4,18 +4,11 @@
 #pragma once
 
 #include "reminders/store.h"
-#include "store/file_io.h"
+#include "store/save_result.h"
 
 namespace tolvane::reminders::detail {
 
-struct SaveResult {
-    Status status;
-    store::ReplaceResult replaced = store::ReplaceResult::Failed;
-    bool record_replaced() const {
-        return replaced == store::ReplaceResult::Durable ||
-               replaced == store::ReplaceResult::NotDurable;
-    }
-};
+using store::SaveResult;
 SaveResult save_reminders_with(Reminders& reminders, Data data,
                                const store::ReplaceOptions& options);
 

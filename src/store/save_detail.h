@@ -2,21 +2,12 @@
 // for tests that make the folder flush fail. Not for the program's own callers.
 #pragma once
 
-#include "store/file_io.h"
+#include "store/save_result.h"
 #include "store/store.h"
 
 namespace tolvane::store::detail {
 
 // Same steps and codes as save_store; also tells whether the file was replaced.
-struct SaveResult {
-    Status status;
-    ReplaceResult replaced = ReplaceResult::Failed;
-    // The record in memory follows the file whenever the file was replaced, also when its
-    // folder could not be flushed afterwards (status then is an error).
-    bool record_replaced() const {
-        return replaced == ReplaceResult::Durable || replaced == ReplaceResult::NotDurable;
-    }
-};
 SaveResult save_store_with(Store& store, Data data, const ReplaceOptions& options);
 // save_store of the record with one capture more, without copying the queue: the capture is
 // appended in place and taken off again unless the file was replaced.

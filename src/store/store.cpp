@@ -1,6 +1,5 @@
 #include "store/store.h"
 
-#include <functional>
 #include <string_view>
 
 #include "store/file_io.h"
@@ -11,6 +10,8 @@ namespace {
 
 constexpr const char* kStoreFile = "quick-capture.json";
 constexpr const char* kLegacyFolder = "com.pellum.planner";
+constexpr SaveCodes kSaveCodes{"capture_path_invalid", "capture_store_unwritable",
+                               "capture_invalid"};
 constexpr std::string_view kEarlierDefaults[] = {"Command+Shift+Space", "Control+Shift+Space"};
 
 // The reader refuses more than 127 open containers. The root, the captures array and the
@@ -43,53 +44,22 @@ bool fits_reader_nesting(const Data& data) {
     return true;
 }
 
-namespace {
-
-// The record follows the file whenever the file was replaced (`keep`), also when its folder
-// could not be flushed afterwards: the caller must then not report the change as stored.
-SaveResult save_outcome(ReplaceResult replaced, const std::function<void()>& keep) {
-    SaveResult out;
-    out.replaced = replaced;
-    switch (replaced) {
-        case ReplaceResult::Durable:
-            keep();
-            break;
-        case ReplaceResult::NotDurable:
-            keep();
-            out.status = error("capture_store_unwritable");
-            break;
-        case ReplaceResult::NoParent:
-            out.status = error("capture_path_invalid");
-            break;
-        case ReplaceResult::Unserialisable:
-            out.status = error("capture_invalid");
-            break;
-        case ReplaceResult::Failed:
-            out.status = error("capture_store_unwritable");
-            break;
-    }
-    return out;
-}
-
-}  // namespace
-
 SaveResult save_store_with(Store& store, Data data, const ReplaceOptions& options) {
-    const ReplaceResult replaced = replace_file(
-        store.path,
-        [&data](std::string& buffer) {
+    return save_record(
+        store.path, store.data, std::move(data),
+        [](std::string& buffer, const Data& record) {
             // A record the reader would refuse would stop every later start-up.
-            if (!fits_reader_nesting(data)) return false;
-            write_store_data(buffer, data);
+            if (!fits_reader_nesting(record)) return false;
+            write_store_data(buffer, record);
             return true;
         },
-        options);
-    return save_outcome(replaced, [&] { store.data = std::move(data); });
+        kSaveCodes, options);
 }
 
 SaveResult append_capture_with(Store& store, Capture capture, const ReplaceOptions& options) {
     auto& captures = store.data.captures;
     captures.push_back(std::move(capture));
-    const ReplaceResult replaced = replace_file(
+    SaveResult out = replace_record_file(
         store.path,
         [&store, &captures](std::string& buffer) {
             // Only the new task needs the test: the rest passed it, or the reader's, before.
@@ -97,8 +67,7 @@ SaveResult append_capture_with(Store& store, Capture capture, const ReplaceOptio
             write_store_data(buffer, store.data);
             return true;
         },
-        options);
-    SaveResult out = save_outcome(replaced, [] {});
+        kSaveCodes, options);
     if (!out.record_replaced()) captures.pop_back();
     return out;
 }

@@ -108,7 +108,67 @@ JsonValue take_any(TapeCursor& c) {
     }
 }
 
+void append_value(Tape& tape, const JsonValue& v) {
+    using T = JsonValue::value_t;
+    switch (v.type()) {
+        case T::boolean:
+            tape.tokens.emplace_back(token_of(TokenType::boolean)).boolean = v.get<bool>();
+            return;
+        case T::number_unsigned:
+            tape.tokens.emplace_back(token_of(TokenType::number_unsigned)).unsigned_number =
+                v.get<uint64_t>();
+            return;
+        case T::number_integer: {
+            const int64_t n = v.get<int64_t>();
+            if (n >= 0) {
+                tape.tokens.emplace_back(token_of(TokenType::number_unsigned)).unsigned_number =
+                    static_cast<uint64_t>(n);
+            } else {
+                tape.tokens.emplace_back(token_of(TokenType::number_integer)).integer_number = n;
+            }
+            return;
+        }
+        case T::number_float:
+            tape.tokens.emplace_back(token_of(TokenType::number_float)).float_number =
+                v.get<double>();
+            return;
+        case T::string:
+            tape.tokens.emplace_back(token_of(TokenType::string)).text =
+                v.get_ref<const std::string&>();
+            return;
+        case T::array:
+        case T::object: {
+            const bool array = v.is_array();
+            const size_t begin = tape.tokens.size();
+            tape.tokens.emplace_back(
+                token_of(array ? TokenType::begin_array : TokenType::begin_object));
+            tape.tokens[begin].size = v.size();
+            if (array) {
+                for (const JsonValue& item : v) append_value(tape, item);
+            } else {
+                for (const auto& [key, member] : v.get_ref<const JsonValue::object_t&>()) {
+                    tape.tokens.emplace_back(token_of(TokenType::key)).text = key;
+                    append_value(tape, member);
+                }
+            }
+            tape.tokens[begin].end = tape.tokens.size();
+            tape.tokens.emplace_back(
+                token_of(array ? TokenType::end_array : TokenType::end_object));
+            return;
+        }
+        default:
+            tape.tokens.emplace_back(token_of(TokenType::null_value));
+            return;
+    }
+}
+
 }  // namespace
+
+Tape tape_of(const JsonValue& value) {
+    Tape tape;
+    append_value(tape, value);
+    return tape;
+}
 
 Result<Tape> read_tape(std::string_view text) {
     if (auto fault = text_fault(text); !fault.empty()) return error(std::string(fault));

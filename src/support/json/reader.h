@@ -46,6 +46,9 @@ struct Tape {
 };
 
 Result<Tape> read_tape(std::string_view text);
+// The tape of an already parsed value, objects in ascending key order; a non-negative
+// integer is an unsigned token, as the text reader types it.
+Tape tape_of(const JsonValue& value);
 
 // A position on a tape. Taking a value moves its strings out of the tape.
 struct TapeCursor {

@@ -68,6 +68,24 @@ TEST(TakeValue, BuildsAGenericValueWithTheLastDuplicate) {
     EXPECT_EQ(c.pos, tape->tokens.size());
 }
 
+// A parsed value walked as a tape must look to the record readers like the text it came
+// from, minus the duplicates; an integer built in code reads as the text's would.
+TEST(TapeOf, WalksAValueAsItsTextWouldBeWalked) {
+    const std::string text = R"({"b":[1,-2,1.5,"s",null,true,{}],"a":{"x":[]}})";
+    Tape tape = tape_of(*parse_json(text));
+    const Token& root = tape.tokens[0];
+    ASSERT_EQ(root.type, TokenType::begin_object);
+    EXPECT_EQ(root.size, 2u);
+    EXPECT_EQ(root.end, tape.tokens.size() - 1);
+    EXPECT_EQ(tape.tokens[1].text, "a");  // ascending key order
+    TapeCursor c{&tape, 0};
+    EXPECT_EQ(to_json(take_value(c)), R"({"a":{"x":[]},"b":[1,-2,1.5,"s",null,true,{}]})");
+    EXPECT_EQ(c.pos, tape.tokens.size());
+
+    Tape built = tape_of(JsonValue(int64_t{5}));
+    TapeCursor n{&built, 0};
+    EXPECT_EQ(*take_u64(n), 5u);
+}
 TEST(TakeTyped, MessagesNameWhatWasFoundAndWhatWasExpected) {
     struct Case {
         const char* text;
