@@ -15,8 +15,7 @@ const std::string* task_id(const JsonValue& task);
 bool valid_task_id(const JsonValue& task);
 bool valid_task_title(const JsonValue& task);
 
-// Helpers of the title rule, on UTF-8 text.
-size_t code_point_count(std::string_view text);
-bool is_blank_after_trim(std::string_view text);  // only White_Space characters
+// The title rule's blank test, on UTF-8 text: only White_Space characters.
+bool is_blank_after_trim(std::string_view text);
 
 }  // namespace tolvane::capture

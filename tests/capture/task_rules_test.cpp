@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/utf8.h"
+
 namespace tolvane::capture {
 namespace {
 

@@ -8,7 +8,7 @@ std::string form_urldecode(std::string_view text) {
     std::string plus_replaced(text);
     for (char& c : plus_replaced)
         if (c == '+') c = ' ';
-    return url_detail::utf8_replace_invalid(url_detail::percent_decode(plus_replaced));
+    return utf8_replace_invalid(url_detail::percent_decode(plus_replaced));
 }
 
 std::vector<FormPair> parse_form_urlencoded(std::string_view query) {

@@ -1,4 +1,4 @@
-// Percent-encode sets and UTF-8 helpers shared by the URL parser, the host parser, the
+// Percent-encode sets and the character helpers shared by the URL parser, the host parser, the
 // form decoder and the URL pattern canonicalisers.
 #pragma once
 
@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/utf8.h"
 
 namespace tolvane::url_detail {
 
@@ -23,13 +25,6 @@ bool in_encode_set(char32_t c, EncodeSet set);
 
 // Appends c as UTF-8, percent-encoding its bytes when c is in the set.
 void append_encoded(std::string& out, char32_t c, EncodeSet set);
-void append_utf8(std::string& out, char32_t c);
-
-// Decodes UTF-8, replacing every ill-formed sequence with U+FFFD as the Encoding Standard's
-// UTF-8 decoder does.
-std::u32string decode_utf8(std::string_view text);
-// The same, straight back to UTF-8.
-std::string utf8_replace_invalid(std::string_view bytes);
 
 // Percent-decodes bytes ("%41" -> "A"); invalid escapes stay as they are.
 std::string percent_decode(std::string_view text);

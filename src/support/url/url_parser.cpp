@@ -69,13 +69,6 @@ void shorten_path(Url& url) {
     if (!url.path.empty()) url.path.pop_back();
 }
 
-size_t code_point_count(std::string_view utf8) {
-    size_t n = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xc0) != 0x80) ++n;
-    return n;
-}
-
 bool is_c0_or_space(char32_t c) {
     return c <= 0x20;
 }

@@ -19,7 +19,7 @@ std::string unsupported(const Token& t) {
         case TokenType::name:
             return "unsupported pattern syntax: named group \":" + [&] {
                 std::string s;
-                for (char32_t c : t.value) url_detail::append_utf8(s, c);
+                for (char32_t c : t.value) append_utf8(s, c);
                 return s;
             }() + "\"";
         case TokenType::regexp:
@@ -38,7 +38,7 @@ std::string unsupported(const Token& t) {
 
 Result<std::string> compile_component(std::string_view pattern, Canonicalizer canonicalize,
                                       char32_t prefix) {
-    auto tokens = tokenize(url_detail::decode_utf8(pattern), false);
+    auto tokens = tokenize(decode_utf8(pattern), false);
     if (!tokens)
         return error(
             "invalid pattern syntax: a \"\\\" ends the pattern, or a \":\" "
@@ -64,9 +64,9 @@ Result<std::string> compile_component(std::string_view pattern, Canonicalizer ca
                 // A plain character just before "*" is the wildcard's prefix when it is the
                 // component's prefix code point; otherwise it is literal text.
                 if (prefix != 0 && t.value[0] == prefix) {
-                    url_detail::append_utf8(prefix_text, prefix);
+                    append_utf8(prefix_text, prefix);
                 } else {
-                    url_detail::append_utf8(pending, t.value[0]);
+                    append_utf8(pending, t.value[0]);
                 }
                 ++i;
             }
@@ -84,7 +84,7 @@ Result<std::string> compile_component(std::string_view pattern, Canonicalizer ca
             continue;
         }
         if (t.type == TokenType::character || t.type == TokenType::escaped_char) {
-            for (char32_t c : t.value) url_detail::append_utf8(pending, c);
+            for (char32_t c : t.value) append_utf8(pending, c);
             continue;
         }
         return error(unsupported(t));

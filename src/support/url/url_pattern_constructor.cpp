@@ -61,7 +61,7 @@ class ConstructorParser {
         const size_t start = safe_token(component_start_).index;
         const size_t end = tokens_[index_].index;
         std::string out;
-        for (size_t i = start; i < end && i < in_.size(); ++i) url_detail::append_utf8(out, in_[i]);
+        for (size_t i = start; i < end && i < in_.size(); ++i) append_utf8(out, in_[i]);
         return out;
     }
     std::optional<std::string>& field(State s) {
@@ -255,7 +255,7 @@ Result<UrlPatternInit> ConstructorParser::run() {
 }  // namespace
 
 Result<UrlPatternInit> parse_url_pattern_string(std::string_view text) {
-    std::u32string input = url_detail::decode_utf8(text);
+    std::u32string input = decode_utf8(text);
     auto tokens = tokenize(input, true);
     if (!tokens) return std::move(tokens).take_error();
     auto init = ConstructorParser(std::move(input), std::move(*tokens)).run();
