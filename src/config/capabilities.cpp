@@ -129,13 +129,6 @@ Result<UrlPattern> compile_remote_pattern(std::string_view text) {
     return compile_url_pattern(*init);
 }
 
-Result<TextPattern> planner_origin_pattern() {
-    std::string text = std::string(build_settings::kPlannerOrigin) + "/*";
-    auto pattern = compile_remote_pattern(text);
-    if (!pattern) return std::move(pattern).take_error();
-    return TextPattern{std::move(text), std::move(*pattern)};
-}
-
 Result<AccessTable> resolve_access_table(const std::vector<Capability>& capabilities,
                                          const ManifestMap& manifests) {
     AccessTable table;

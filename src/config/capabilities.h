@@ -60,13 +60,6 @@ bool is_valid_permission_reference(std::string_view reference);
 // A remote URL pattern compiled with the access table's adjustments: empty search and
 // hash become "*", an empty or "/" pathname becomes "*".
 Result<UrlPattern> compile_remote_pattern(std::string_view text);
-// build_settings::kPlannerOrigin + "/*", compiled so.
-struct TextPattern {
-    std::string text;
-    UrlPattern pattern;
-};
-Result<TextPattern> planner_origin_pattern();
-
 Result<AccessTable> resolve_access_table(const std::vector<Capability>& capabilities,
                                          const ManifestMap& manifests);
 

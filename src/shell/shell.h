@@ -36,10 +36,9 @@ struct WindowEvent {
 };
 
 struct RunEvent {
-    enum class Kind : uint8_t { Ready, Reopen, ExitRequested, Exit, OpenedUrls, Other };
+    enum class Kind : uint8_t { Ready, Reopen, ExitRequested, Exit, Other };
     Kind kind = Kind::Other;
-    int exit_code = 0;              // Exit, ExitRequested
-    std::vector<std::string> urls;  // OpenedUrls
+    int exit_code = 0;  // Exit, ExitRequested
 };
 
 struct TrayIconEvent {

@@ -20,15 +20,11 @@ class Guarded {
         Lock& operator=(Lock&&) = default;
         T& operator*() { return *value_; }
         T* operator->() { return value_; }
-        // Leaves the lock broken when this holder lets go (test hook for a holder that
-        // stopped while holding it).
-        void break_on_release() { owner_->broken_.store(true); }
 
       private:
         friend class Guarded;
         Lock(Guarded* owner, std::unique_lock<std::mutex> lk)
-            : owner_(owner), lk_(std::move(lk)), value_(&owner->value_) {}
-        Guarded* owner_;
+            : lk_(std::move(lk)), value_(&owner->value_) {}
         std::unique_lock<std::mutex> lk_;
         T* value_;
     };

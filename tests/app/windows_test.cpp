@@ -145,7 +145,7 @@ TEST(RunEvents, ReopenShowsThePlannerWindowAndNothingElseActs) {
     auto planner = app.add_window("main", false);
     auto capture = app.add_window("capture", false);
     for (auto kind : {RunEvent::Kind::Ready, RunEvent::Kind::ExitRequested, RunEvent::Kind::Exit,
-                      RunEvent::Kind::OpenedUrls, RunEvent::Kind::Other}) {
+                      RunEvent::Kind::Other}) {
         handle_run_event(app, run_event(kind));
     }
     EXPECT_TRUE(planner->operations().empty());

@@ -32,8 +32,6 @@ const char* run_event_name(RunEvent::Kind kind) {
             return "ExitRequested";
         case RunEvent::Kind::Exit:
             return "Exit";
-        case RunEvent::Kind::OpenedUrls:
-            return "OpenedUrls";
         case RunEvent::Kind::Other:
             return "Other";
     }
