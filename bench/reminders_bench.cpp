@@ -2,7 +2,7 @@
 // (one every 15 seconds: 5760).
 #include <benchmark/benchmark.h>
 
-#include "../tests/store/app_stores.h"
+#include "testing/app_stores.h"
 #include "reminders/pass_detail.h"
 
 namespace tolvane {

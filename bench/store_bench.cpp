@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "../tests/store/app_stores.h"
+#include "testing/app_stores.h"
 #include "capture/commands.h"
 #include "store/save_detail.h"
 

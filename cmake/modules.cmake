@@ -24,6 +24,7 @@ function(tolvane_tests name dir)
   if(srcs)
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE
       TOLVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       TOLVANE_TESTDATA_DIR="${TOLVANE_TESTDATA_DIR}")

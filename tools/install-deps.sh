@@ -6,9 +6,9 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
-  nlohmann-json3-dev libicu-dev libbrotli-dev brotli gperf
+  nlohmann-json3-dev libicu-dev libbrotli-dev brotli
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgtk-3-dev libwebkit2gtk-4.1-dev libnotify-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool x11-utils dbus dbus-x11 xcompmgr trayer imagemagick
   chromium python3 python3-gi gir1.2-glib-2.0 gir1.2-atspi-2.0 at-spi2-core faketime
 )

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <memory>
 #include <string>
@@ -11,8 +10,11 @@
 
 #include "config/app_context.h"
 #include "shell/fake/fake_shell.h"
+#include "testing/temp_dir.h"
 
 namespace tolvane::app::testing {
+
+using tolvane::testing::make_temp_dir;
 
 inline std::shared_ptr<AppContext> test_context(WindowPage planner_page = WindowPage{
                                                     true, "https://tolvane.app/app"}) {
@@ -29,12 +31,6 @@ inline std::shared_ptr<AppContext> test_context(WindowPage planner_page = Window
     capture.visible = false;
     context->config.windows = {planner, capture};
     return context;
-}
-
-inline std::string make_temp_dir() {
-    std::string pattern = ::testing::TempDir() + "tolvane-app-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return {};
-    return pattern;
 }
 
 // setup_app starts the reminder thread, which holds on to the application for the rest of

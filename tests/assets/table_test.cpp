@@ -7,7 +7,7 @@
 
 #include "assets/brotli_decode.h"
 #include "config/assets.h"
-#include "sha256.h"
+#include "csp_hash.h"
 
 namespace tolvane {
 namespace {
@@ -23,7 +23,7 @@ TEST(AssetTable, EveryListedHashIsTheSha256OfOneServedScript) {
         if (!is_script(e.path)) continue;
         auto bytes = lookup_asset(e.path);
         ASSERT_TRUE(bytes) << e.path;
-        served.insert("sha256-" + testing::base64(testing::sha256(*bytes)));
+        served.insert(testing::csp_sha256_source(*bytes));
     }
     std::vector<std::string> listed = asset_csp_hashes("/desktop/index.html");
     EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));

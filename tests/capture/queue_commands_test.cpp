@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "../store/app_stores.h"
+#include "testing/app_stores.h"
 #include "capture/commands.h"
 #include "support/json/writer.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../store/app_stores.h"
+#include "testing/app_stores.h"
 #include "capture/commands.h"
 #include "shell/hotkey.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../store/temp_dir.h"
+#include "testing/temp_dir.h"
 #include "app/main_routine.h"
 #include "shell/fake/fake_shell.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../store/app_stores.h"
+#include "testing/app_stores.h"
 
 namespace tolvane::reminders {
 namespace {

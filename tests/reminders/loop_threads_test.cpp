@@ -6,7 +6,7 @@
 #include <limits>
 #include <thread>
 
-#include "../store/app_stores.h"
+#include "testing/app_stores.h"
 #include "capture/commands.h"
 #include "reminders/commands.h"
 #include "reminders/thread.h"

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <limits>
 
-#include "../store/app_stores.h"
+#include "testing/app_stores.h"
 #include "reminders/pass_detail.h"
 #include "reminders/thread.h"
 

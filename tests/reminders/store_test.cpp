@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <limits>
 
-#include "../store/fifo.h"
-#include "../store/temp_dir.h"
 #include "reminders/store_detail.h"
 #include "support/clock.h"
+#include "testing/fifo.h"
+#include "testing/temp_dir.h"
 
 namespace tolvane::reminders {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "store/store.h"
-#include "temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace tolvane::store {
 namespace {

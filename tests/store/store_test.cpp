@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "fifo.h"
 #include "store/file_io.h"
 #include "store/save_detail.h"
 #include "support/clock.h"
-#include "temp_dir.h"
+#include "testing/fifo.h"
+#include "testing/temp_dir.h"
 
 namespace tolvane::store {
 namespace {

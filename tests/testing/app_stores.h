@@ -10,7 +10,7 @@
 #include "store/store.h"
 #include "support/clock.h"
 #include "support/guarded.h"
-#include "temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace tolvane::testing {
 

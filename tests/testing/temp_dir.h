@@ -1,4 +1,4 @@
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// Temporary folders and small file helpers shared by the tests and the benchmarks.
 #pragma once
 
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 
 namespace tolvane::testing {
 
+// A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
   public:
     TempDir() {
@@ -37,6 +38,14 @@ class TempDir {
   private:
     std::string path_;
 };
+
+// A fresh folder that is never removed: for applications that outlive the test, whose
+// reminder thread may still write there. Empty when it cannot be made.
+inline std::string make_temp_dir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-app-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
 
 inline std::optional<std::string> read_file(const std::string& path) {
     std::error_code ec;
