@@ -32,10 +32,12 @@ enum class TokenType : uint8_t {
 
 struct Token {
     TokenType type = TokenType::null_value;
-    bool boolean = false;
-    uint64_t unsigned_number = 0;
-    int64_t integer_number = 0;
-    double float_number = 0;
+    union {  // by type; parse_json holds a whole tape at once, so a token stays small
+        uint64_t unsigned_number = 0;
+        int64_t integer_number;
+        double float_number;
+        bool boolean;
+    };
     std::string text;  // string and key
     size_t size = 0;   // begin_object: members; begin_array: elements
     size_t end = 0;    // begin_*: index of the matching end token
