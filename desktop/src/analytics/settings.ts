@@ -6,7 +6,7 @@ import { filterProperties, filterQuery } from "./filters";
 // the inputs themselves.
 export const MASK_TEXT_SELECTOR =
   ".assistant-conversation, .assistant-caption, .composer-title-highlights";
-export const BLOCK_SELECTOR = 'input[type="hidden"], input[type="file"]';
+const BLOCK_SELECTOR = 'input[type="hidden"], input[type="file"]';
 
 export interface AnalyticsBuildSettings {
   key: string;

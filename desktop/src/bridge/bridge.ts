@@ -26,10 +26,6 @@ export function isInsideShell(): boolean {
   return bridge() !== undefined;
 }
 
-export function windowLabel(): string | null {
-  return bridge()?.label ?? null;
-}
-
 /** Calls a command; rejects with the command's error text, or when not inside the shell. */
 export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
   const b = bridge();

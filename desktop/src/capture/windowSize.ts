@@ -1,4 +1,4 @@
-export const CARD_WIDTH = 480;
+const CARD_WIDTH = 480;
 export const PICKER_MIN_HEIGHT = 560;
 
 /** The window size for a card height, or null when nothing should be sent. */

@@ -1,11 +1,11 @@
 // The display currency the planner's price texts use; kept by the locale provider.
 import type { KeyValueStore, LocaleCode } from "./locales";
 
-export const CURRENCY_CODES = ["usd", "eur", "pln", "brl", "jpy", "sek", "nok", "dkk"] as const;
+const CURRENCY_CODES = ["usd", "eur", "pln", "brl", "jpy", "sek", "nok", "dkk"] as const;
 export type CurrencyCode = (typeof CURRENCY_CODES)[number];
-export const CURRENCY_KEY = "tolvane.currency.v2";
+const CURRENCY_KEY = "tolvane.currency.v2";
 
-export function isCurrencyCode(value: unknown): value is CurrencyCode {
+function isCurrencyCode(value: unknown): value is CurrencyCode {
   return typeof value === "string" && (CURRENCY_CODES as readonly string[]).includes(value);
 }
 

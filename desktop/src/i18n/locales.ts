@@ -7,7 +7,7 @@ export const LOCALE_CODES = [
 export type LocaleCode = (typeof LOCALE_CODES)[number];
 
 export const LOCALE_KEY = "tolvane.locale.v1";
-export const LEGACY_LOCALE_KEY = "pellum.locale.v1";
+const LEGACY_LOCALE_KEY = "pellum.locale.v1";
 
 export function isLocaleCode(value: unknown): value is LocaleCode {
   return typeof value === "string" && (LOCALE_CODES as readonly string[]).includes(value);

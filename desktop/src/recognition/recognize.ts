@@ -7,7 +7,7 @@ import { TABLES } from "./tables";
 import { BLOCK, type RecognitionRuleSet, type RecognizedField, type RecognizedSpan } from "./types";
 import { alternation, WORD_END, WORD_START } from "./words";
 
-export const MAX_TITLE_UNITS = 500;
+const MAX_TITLE_UNITS = 500;
 
 const TIME_ZONE = /\b(?:UTC|GMT|CET|CEST|EET|EEST|BST|PST|EST|JST)\b/;
 const JAPANESE_REFUSAL = /毎|隔週/;

@@ -44,7 +44,7 @@ export function byLength(words: readonly string[]): string[] {
   return [...words].sort((a, b) => b.length - a.length);
 }
 
-export function fragment(word: string): string {
+function fragment(word: string): string {
   return word.replace(/ /g, "\\s+").replace(/'/g, "['’]");
 }
 

@@ -14,7 +14,7 @@ const trimmedText = (max: number) => z.string().trim().refine(withinUnits(1, max
 
 export const PRIORITIES = ["none", "urgent", "high", "medium", "low"] as const;
 export type Priority = (typeof PRIORITIES)[number];
-export const REMINDER_MINUTES = [0, 5, 15, 30, 60] as const;
+const REMINDER_MINUTES = [0, 5, 15, 30, 60] as const;
 
 function lowerKey(text: string): string {
   return text.trim().toLocaleLowerCase();

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type RefObject } from "preact/compat";
 import { useFloating } from "./useFloating";
 
-export const TOOLTIP_DELAY_MS = 400;
+const TOOLTIP_DELAY_MS = 400;
 
 /** Pointer handlers that show a tooltip once the pointer rests on the element for the delay. */
 export function useTooltip(suppressed: boolean) {

@@ -36,7 +36,7 @@ export const CHIP_FIELD: Partial<Record<ChipKey, RecognizableField>> = {
   duration: "duration",
 };
 
-export function isFilled(key: ChipKey, v: BarValue, ctx: BarContext): boolean {
+function isFilled(key: ChipKey, v: BarValue, ctx: BarContext): boolean {
   switch (key) {
     case "date":
       return v.day !== null;
@@ -76,7 +76,7 @@ export function chipLayout(v: BarValue, morePressed: boolean): Layout {
   return { leading, trailing, more: !morePressed && !allFilledShown };
 }
 
-export function valueText(key: ChipKey, v: BarValue, ctx: BarContext, t: Translate): string {
+function valueText(key: ChipKey, v: BarValue, ctx: BarContext, t: Translate): string {
   switch (key) {
     case "date":
       return v.day === null ? t("section.unplanned") : dateText(v.day, ctx.today, ctx.locale, t);

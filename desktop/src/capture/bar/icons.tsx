@@ -99,7 +99,7 @@ export const CheckIcon = () => (
   </Icon>
 );
 
-export const PRIORITY_COLORS: Record<Priority, string> = {
+const PRIORITY_COLORS: Record<Priority, string> = {
   urgent: "#d63a2f",
   high: "#e07b12",
   medium: "#3e63dd",

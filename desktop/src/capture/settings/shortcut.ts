@@ -13,7 +13,7 @@ export interface KeyPress {
 const MODIFIER_CODES = ["Meta", "Control", "Alt", "Shift"];
 
 /** "KeyA" gives "A", "Digit5" gives "5"; every other code stands as it is. */
-export function keyName(code: string): string {
+function keyName(code: string): string {
   if (code.startsWith("Key")) return code.slice(3);
   if (code.startsWith("Digit")) return code.slice(5);
   return code;
