@@ -15,7 +15,7 @@
 #include <mutex>
 #include <thread>
 
-#include "../store/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace tolvane::shell {
 namespace {
