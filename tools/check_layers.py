@@ -30,7 +30,7 @@ ALLOWED = {
 KNOWN = {
     ("auth", "app/setup.h"), ("auth", "app/windows.h"),
     ("capture", "app/windows.h"),
-    ("config", "app/icon.h"), ("config", "shell/state_registry.h"),  # shell::fault
+    ("config", "app/icon.h"),
 }
 
 

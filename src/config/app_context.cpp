@@ -2,7 +2,7 @@
 
 #include "app/icon.h"
 #include "config/capabilities.h"
-#include "shell/state_registry.h"
+#include "support/fault.h"
 
 namespace tolvane {
 
@@ -10,7 +10,7 @@ AppContext build_app_context() {
     AppContext context;
     context.config = make_built_in_config();
     auto table = resolve_access_table(context.config.security.capabilities, permission_manifests());
-    if (!table) shell::fault("the access table does not resolve: " + table.error());
+    if (!table) fault("the access table does not resolve: " + table.error());
     context.access = std::move(*table);
     auto icon = app::app_icon_png();
     context.window_icon_png.assign(icon.begin(), icon.end());

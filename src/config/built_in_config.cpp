@@ -3,7 +3,7 @@
 #include "build_settings.h"
 #include "config/csp.h"
 #include "config/semver.h"
-#include "shell/state_registry.h"
+#include "support/fault.h"
 #include "support/url/url.h"
 
 namespace tolvane {
@@ -14,8 +14,7 @@ WindowDescription planner_window_description() {
     w.label = "main";
     std::string address = std::string(build_settings::kPlannerOrigin) + "/app";
     auto url = parse_url(address);
-    if (!url)
-        shell::fault("the planner page address `" + address + "` does not parse: " + url.error());
+    if (!url) fault("the planner page address `" + address + "` does not parse: " + url.error());
     w.url = WindowPage{true, serialize_url(*url)};
     w.title = "Tolvane";
     w.width = 1180;
@@ -61,7 +60,7 @@ BuiltInConfig make_built_in_config() {
     config.identity = AppIdentity{"Tolvane", "0.1.5", "app.tolvane.planner"};
 
     auto version = parse_semver("0.1.5");
-    if (!version) shell::fault("the package version does not parse: " + version.error());
+    if (!version) fault("the package version does not parse: " + version.error());
     config.package = PackageInfo{"Tolvane", *version, {}, "", "tolvane-desktop"};
 
     config.windows = {planner_window_description(), capture_window_description()};

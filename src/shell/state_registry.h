@@ -9,26 +9,16 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "support/fault.h"
+
 namespace tolvane::shell {
 
-// Where a fault was raised. The compiler builtins stand in for std::source_location, which
-// clang 14 with libstdc++ 12 (the fuzz build) does not provide.
-struct FaultSite {
-    const char* file;
-    unsigned line;
-    static constexpr FaultSite here(const char* file = __builtin_FILE(),
-                                    unsigned line = __builtin_LINE()) {
-        return FaultSite{file, line};
-    }
-};
+// The process's fault report and thread names live in support/fault.h.
+using ::tolvane::fault;
+using ::tolvane::FaultSite;
+using ::tolvane::name_current_thread;
 
-// Writes "thread '<name>' panicked at <file>:<line>:\n<message>" on stderr and aborts.
-[[noreturn]] void fault(const std::string& message, FaultSite where = FaultSite::here());
 std::string type_name_of(const std::type_info& type);
-// Names the calling thread in fault reports. Other threads are also named in the system;
-// the process's first thread is not, because on Linux that would rename the process
-// itself in ps, pgrep and the system monitor.
-void name_current_thread(const char* name);
 
 class StateRegistry {
   public:
