@@ -65,5 +65,5 @@ function(tolvane_embed target symbol input)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
-tolvane_embed(tolvane_app app_icon_png ${PROJECT_SOURCE_DIR}/icons/icon.png)
-tolvane_embed(tolvane_app tray_icon_rgba ${PROJECT_SOURCE_DIR}/icons/tray-icon.rgba SIZE 1936)
+tolvane_embed(tolvane_assets app_icon_png ${PROJECT_SOURCE_DIR}/icons/icon.png)
+tolvane_embed(tolvane_assets tray_icon_rgba ${PROJECT_SOURCE_DIR}/icons/tray-icon.rgba SIZE 1936)

@@ -30,7 +30,6 @@ ALLOWED = {
 KNOWN = {
     ("auth", "app/setup.h"), ("auth", "app/windows.h"),
     ("capture", "app/windows.h"),
-    ("config", "app/icon.h"),
 }
 
 

@@ -1,11 +1,11 @@
 #include <memory>
 #include <utility>
 
-#include "app/icon.h"
 #include "app/setup.h"
 #include "app/windows.h"
 #include "auth/commands.h"
 #include "capture/commands.h"
+#include "config/icons.h"
 #include "reminders/store.h"
 #include "reminders/thread.h"
 #include "store/store.h"

@@ -1,9 +1,9 @@
 #include <array>
 #include <utility>
 
-#include "app/icon.h"
 #include "app/setup.h"
 #include "app/windows.h"
+#include "config/icons.h"
 
 namespace tolvane::app {
 

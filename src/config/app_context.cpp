@@ -1,7 +1,7 @@
 #include "config/app_context.h"
 
-#include "app/icon.h"
 #include "config/capabilities.h"
+#include "config/icons.h"
 #include "support/fault.h"
 
 namespace tolvane {
@@ -12,7 +12,7 @@ AppContext build_app_context() {
     auto table = resolve_access_table(context.config.security.capabilities, permission_manifests());
     if (!table) fault("the access table does not resolve: " + table.error());
     context.access = std::move(*table);
-    auto icon = app::app_icon_png();
+    auto icon = app_icon_png();
     context.window_icon_png.assign(icon.begin(), icon.end());
     return context;
 }

@@ -1,8 +1,8 @@
-#include "app/icon.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "config/icons.h"
 
 namespace tolvane::app {
 namespace {

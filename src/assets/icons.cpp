@@ -1,4 +1,4 @@
-#include "app/icon.h"
+#include "config/icons.h"
 
 #include <cstddef>
 
@@ -10,7 +10,7 @@ extern const uint8_t tray_icon_rgba_data[];
 extern const size_t tray_icon_rgba_size;
 }  // namespace tolvane::embedded
 
-namespace tolvane::app {
+namespace tolvane {
 
 std::span<const uint8_t> app_icon_png() {
     return {embedded::app_icon_png_data, embedded::app_icon_png_size};
@@ -21,4 +21,4 @@ std::vector<uint8_t> tray_icon_pixels() {
             embedded::tray_icon_rgba_data + embedded::tray_icon_rgba_size};
 }
 
-}  // namespace tolvane::app
+}  // namespace tolvane
