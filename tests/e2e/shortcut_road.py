@@ -82,7 +82,7 @@ def run(planner, check, quit_program, binary, work):
     proc = h.launch(binary, env, log=work / "shortcut.log")
     if not check("shortcut road: the planner page listens",
                  planner.wait_for(lambda r: r["kind"] == "listening", 30) is not None):
-        quit_program(proc)
+        quit_program(proc, env)
         return
     spawned = []
     try:
@@ -91,7 +91,7 @@ def run(planner, check, quit_program, binary, work):
         for p in spawned:
             p.terminate()
             p.wait(5)
-        quit_program(proc)
+        quit_program(proc, env)
 
 
 def steps(planner, check, env, work, spawned):

@@ -483,7 +483,7 @@ def recognition_road(planner):
             for locale, label, title, want in RECOGNISED:
                 recognise_one(planner, env, locale, label, title, want)
     finally:
-        quit_with_ctrl_q(proc)
+        quit_with_ctrl_q(proc, env)
 
 
 def recognise_one(planner, env, locale, label, title, want):
