@@ -139,6 +139,13 @@ describe("title highlights in Chromium", () => {
     await page.waitForSelector(".desktop-shortcut-settings");
     await page.click(".desktop-capture-back button");
     await page.waitForSelector(".composer-title");
+    // Focusing the rebuilt box scrolls it to the caret; the layer follows on the scroll event.
+    await expect
+      .poll(async () => {
+        const now = await scrolls(page);
+        return now.layerTop - now.top;
+      })
+      .toBe(0);
     s = await scrolls(page);
     expect(s.height).toBe(72);
     expect(s.layerTop).toBe(s.top);
