@@ -62,7 +62,8 @@ class Planner(http.server.ThreadingHTTPServer):
     def script(self, body, timeout=20):
         """Runs body as an async function in the planner page; the report's data."""
         sid = self.queue({"action": "script", "script": body})
-        r = self.wait_for(lambda r: r["kind"] == "script" and r["data"]["id"] == sid, timeout)
+        # The page also reports "script" with no id when its own first script runs.
+        r = self.wait_for(lambda r: r["kind"] == "script" and r["data"].get("id") == sid, timeout)
         return r["data"] if r else None
 
     def reset(self):
