@@ -33,3 +33,11 @@ export function switchAccount(
   const kept = nextId === null ? undefined : stash.get(nextId);
   return { accountId: nextId, slot: kept ?? freshSlot(newId), stash };
 }
+
+/**
+ * A fresh draft once `userId`'s capture is queued. A refresh during the save may have brought
+ * another account's draft, which stays.
+ */
+export function afterSave(state: DraftState, userId: string | null, newId: () => string): DraftState {
+  return state.accountId === userId ? { ...state, slot: freshSlot(newId) } : state;
+}

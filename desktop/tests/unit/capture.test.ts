@@ -1,6 +1,8 @@
 import { describe, expect, it } from "vitest";
+import type { Account } from "../../src/capture/account";
+import { refreshContext, type RefreshSteps } from "../../src/capture/context";
 import { keyAction } from "../../src/capture/keys";
-import { switchAccount, type DraftState } from "../../src/capture/stash";
+import { afterSave, switchAccount, type DraftState } from "../../src/capture/stash";
 import { submitCapture, SubmitGuard, type SubmitSteps } from "../../src/capture/submit";
 import { wantedWindowSize } from "../../src/capture/windowSize";
 import { draftDefaults } from "../../src/task/draft";
@@ -31,6 +33,47 @@ describe("draft stash", () => {
     expect(a.slot.draft.title).toBe("");
     expect(switchAccount(switchAccount(a, null, ids), null, ids).stash.has("null")).toBe(false);
     expect(switchAccount(a, "A", ids)).toBe(a);
+  });
+
+  it("starts a fresh draft after a save only while the saving account is still on screen", () => {
+    const a = typed(switchAccount(empty, "A", ids), "for A");
+    const saved = afterSave(a, "A", ids);
+    expect(saved.slot.draft.title).toBe("");
+    expect(saved.slot.draftId).not.toBe(a.slot.draftId);
+    const b = typed(switchAccount(a, "B", ids), "for B");
+    expect(afterSave(b, "A", ids)).toBe(b);
+  });
+});
+
+describe("reading the account", () => {
+  const account = (id: string): Account => ({ id, name: id, locale: "en", timezone: "UTC" });
+
+  function run(shown: string | null, read: RefreshSteps["read"]) {
+    const log: string[] = [];
+    const done = refreshContext({
+      read,
+      shownAccountId: () => shown,
+      setStatus: (k) => log.push(`status ${k}`),
+      setShortcutAvailable: (v) => log.push(`shortcut ${v}`),
+      showAccount: (a) => log.push(`show ${a?.id ?? null}`),
+    });
+    return { done, log };
+  }
+
+  it("clears the status again only when the account on screen changes", async () => {
+    const shortcut = { shortcut: "Alt+Space", available: false };
+    const same = run("A", async () => [account("A"), shortcut]);
+    expect(await same.done).toBe(true);
+    expect(same.log).toEqual(["status ", "shortcut false", "show A"]);
+    const other = run("A", async () => [null, shortcut]);
+    await other.done;
+    expect(other.log).toEqual(["status ", "shortcut false", "status ", "show null"]);
+  });
+
+  it("changes nothing but the status when the shell cannot be read", async () => {
+    const failed = run("A", () => Promise.reject(new Error("window_failed")));
+    expect(await failed.done).toBe(false);
+    expect(failed.log).toEqual(["status ", "status desktop.captureFailed"]);
   });
 });
 
