@@ -1,6 +1,6 @@
 import "./bar.css";
-import { createRef, Fragment, type ComponentChildren, type JSX, type RefObject } from "preact";
-import { useLayoutEffect, useRef, useState } from "preact/hooks";
+import { Fragment, type ComponentChildren, type JSX } from "preact";
+import { useState } from "preact/hooks";
 import { useLocale } from "../../i18n/LocaleProvider";
 import type { OfferedList } from "../account";
 import type { Change } from "./changes";
@@ -11,6 +11,7 @@ import { ListPicker } from "./ListPicker";
 import { ChipPopover } from "./ChipPopover";
 import { TagPicker } from "./TagPicker";
 import type { ChipKey } from "./texts";
+import { usePropertyBarOpen } from "./usePropertyBarOpen";
 
 export interface PropertyBarProps {
   /** The effective draft. */
@@ -27,8 +28,6 @@ export interface PropertyBarProps {
   recognitionSlot?: (field: RecognizableField, close: () => void) => ComponentChildren;
 }
 
-type Open = ChipKey | "list" | "tags" | null;
-
 const ICONS: Record<Exclude<ChipKey, "priority">, () => JSX.Element> = {
   date: CalendarIcon,
   time: ClockIcon,
@@ -42,39 +41,11 @@ const NO_RECOGNITION: Recognized = {};
 
 export function PropertyBar(props: PropertyBarProps) {
   const { t, locale } = useLocale();
-  const [open, setOpen] = useState<Open>(null);
   // Stays pressed while the form is shown; the form is built anew after the settings view.
   const [more, setMore] = useState(false);
-  const anchors = useRef(new Map<Exclude<Open, null>, RefObject<HTMLButtonElement>>());
-  const anchor = (key: Exclude<Open, null>) => {
-    let ref = anchors.current.get(key);
-    if (!ref) anchors.current.set(key, (ref = createRef<HTMLButtonElement>()));
-    return ref;
-  };
-  const focusNext = useRef<Open>(null);
+  const { open, anchor, close, toggle } = usePropertyBarOpen(more, props.onOpen);
   const { value, today } = props;
   const ctx = { today, locale, durationChosen: props.durationChosen, recognized: props.recognized ?? NO_RECOGNITION };
-
-  const onOpen = useRef(props.onOpen);
-  onOpen.current = props.onOpen;
-  // Layout effects, so that the focus has moved before the next key arrives.
-  useLayoutEffect(() => {
-    onOpen.current({ popover: open !== null && open !== "list" && open !== "tags", menu: open === "list" || open === "tags" });
-    const target = focusNext.current;
-    focusNext.current = null;
-    if (target) anchors.current.get(target)?.current?.focus();
-  }, [open]);
-
-  // The More button goes away; the focus moves to the first chip it brought.
-  useLayoutEffect(() => {
-    if (more) anchors.current.get("deadline")?.current?.focus();
-  }, [more]);
-
-  const close = (refocus: boolean) => {
-    if (refocus) focusNext.current = open;
-    setOpen(null);
-  };
-  const toggle = (key: Exclude<Open, null>) => setOpen((now) => (now === key ? null : key));
 
   const chip = (key: ChipKey) => {
     const view = chipView(key, value, ctx, open === key, t);
