@@ -15,6 +15,7 @@ from zoneinfo import ZoneInfo
 import bar_road
 import harness as h
 import shortcut_road
+import window_size_road
 
 BINARY, PORT, WORK = sys.argv[1], int(sys.argv[2]), pathlib.Path(sys.argv[3])
 CODE = "Ab3_-Zk9" * 5 + "xyz"  # 43 token characters
@@ -753,6 +754,7 @@ def main():
         capture_road(planner)
         launch_with_link(planner)
         shortcut_road.run(planner, check, quit_with_ctrl_q, BINARY, WORK)
+        window_size_road.run(planner, check, quit_with_ctrl_q, BINARY, WORK)
         recognition_road(planner)
         env = h.make_env(WORK / "main")
         proc = main_road(planner, env)

@@ -1,0 +1,95 @@
+"""Window sizes from the capture page, the only page allowed to set its window's size, called
+through the page's own bridge object by a script the remote inspector runs in the page. Sizes
+the window system cannot hold are refused with the bridge's text and leave the window as it
+was; a later ordinary size still takes effect. Run from suite.py."""
+import json
+import time
+
+import harness as h
+import inspector
+
+CAPTURE = "Quick capture"
+COMMAND = "plugin:window|set_size"
+BEYOND = "expected a window side of at most 32767 device pixels"
+NOT_A_SIDE = "expected a non-negative number"
+
+# Arguments as the page writes them (JSON.stringify: non-finite numbers become null), and the
+# refusal: (key, what the bridge read, what it expected).
+REFUSED = [
+    ("{ width: 32768, height: 300 }", ("width", "integer `32768`", BEYOND)),
+    ("{ width: 480, height: 32768 }", ("height", "integer `32768`", BEYOND)),
+    ("{ width: 2147483647, height: 300 }", ("width", "integer `2147483647`", BEYOND)),
+    ("{ width: 480, height: 1e12 }", ("height", "integer `1000000000000`", BEYOND)),
+    ("{ width: 1e300, height: 300 }", ("width", "floating point `1e300`", BEYOND)),
+    ("{ width: 32767.5, height: 300 }", ("width", "floating point `32767.5`", BEYOND)),
+    ("{ width: Infinity, height: 300 }", ("width", "null", NOT_A_SIDE)),
+    ("{ width: 480, height: NaN }", ("height", "null", NOT_A_SIDE)),
+    ("{ width: -1, height: 300 }", ("width", "integer `-1`", NOT_A_SIDE)),
+    ("{ width: 480, height: -0.5 }", ("height", "floating point `-0.5`", NOT_A_SIDE)),
+]
+
+SET_SIZE = """(async () => {
+  try {
+    return { ok: true, value: await window.__TOLVANE_BRIDGE__.invoke(%s, %s) };
+  } catch (e) {
+    return { ok: false, error: String(e) };
+  }
+})()"""
+
+
+def refusal(key, read, expected):
+    kind = "invalid type" if expected == NOT_A_SIDE else "invalid value"
+    return f"invalid args `{key}` for command `{COMMAND}`: {kind}: {read}, {expected}"
+
+
+def capture_geometry():
+    ids = [w for w in h.windows_named(CAPTURE) if h.is_viewable(w)]
+    return h.geometry(ids[0]) if ids else None
+
+
+def run(planner, check, quit_program, binary, work):
+    planner.reset()
+    env = h.make_env(work / "window-size")
+    port = inspector.enable(env)
+    proc = h.launch(binary, env, log=work / "window-size.log")
+    if not check("window size road: the planner page listens",
+                 planner.wait_for(lambda r: r["kind"] == "listening", 30) is not None):
+        quit_program(proc, env)
+        return
+    page = None
+    try:
+        h.sh("xdotool", "key", "ctrl+shift+a")
+        shown = h.wait_until(lambda: h.viewable_named(CAPTURE), 5)
+        time.sleep(1.0)  # the page sizes the window to its card once it is shown
+        try:
+            page = inspector.Page(port, "app://localhost/")
+        except (inspector.InspectorError, OSError) as e:
+            check("window size road: the inspector reaches the capture page", False, repr(e))
+            return
+        steps(check, page, shown)
+    finally:
+        if page:
+            page.close()
+        h.sh("xdotool", "key", "Escape")
+        quit_program(proc, env)
+
+
+def steps(check, page, shown):
+    before = capture_geometry()
+    wrong = []
+    for args, (key, read, expected) in REFUSED:
+        got = page.evaluate(SET_SIZE % (json.dumps(COMMAND), args))
+        want = {"ok": False, "error": refusal(key, read, expected)}
+        if got != want:
+            wrong.append((args, got))
+    time.sleep(0.5)
+    after = capture_geometry()
+    check("set_size from the capture page refuses every side the window system cannot hold, "
+          "with the bridge's text", shown and not wrong, str(wrong))
+    check("the refused sizes leave the capture window as it was",
+          before is not None and after == before, f"{before} -> {after}")
+
+    got = page.evaluate(SET_SIZE % (json.dumps(COMMAND), "{ width: 480, height: 300 }"))
+    sized = h.wait_until(lambda: (capture_geometry() or (0, 0, 0, 0))[2:] == (480, 300), 3)
+    check("after them, set_size 480×300 resolves null and the window is 480×300",
+          got == {"ok": True, "value": None} and sized, f"{got} {capture_geometry()}")
