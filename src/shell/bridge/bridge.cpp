@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "config/access_table.h"
 #include "config/app_context.h"
@@ -77,6 +78,16 @@ Result<double> size_arg(const Invocation& call, std::string_view key, int scale)
     return v.get<double>();
 }
 
+// The page hears exactly once, however often the handlers answer.
+Respond answer_once(Respond respond) {
+    auto answered = std::make_shared<bool>(false);
+    return [answered, respond = std::move(respond)](bool ok, std::string body) {
+        if (*answered) return;
+        *answered = true;
+        respond(ok, std::move(body));
+    };
+}
+
 }  // namespace
 
 Bridge::Bridge(std::string invoke_key, std::function<bool(Invocation&)> router)
@@ -113,7 +124,7 @@ bool Bridge::listening(std::string_view window_label, std::string_view event) co
     return ids != window->second.end() && !ids->second.empty();
 }
 
-Status Bridge::listen(const Invocation& call, std::string& answer) {
+Result<std::string> Bridge::listen(const Invocation& call) {
     auto event = text_arg(call, "event");
     if (!event) return std::move(event).take_error();
     auto id = id_arg(call, "handler");
@@ -130,8 +141,7 @@ Status Bridge::listen(const Invocation& call, std::string& answer) {
     }
     // Outside the lock: a hook may send the page an event, which asks listening().
     for (auto& hook : hooks) hook();
-    answer = std::to_string(*id);
-    return ok_status();
+    return std::to_string(*id);
 }
 
 void Bridge::on_listen(std::string window_label, std::string event, std::function<void()> handler) {
@@ -139,7 +149,7 @@ void Bridge::on_listen(std::string window_label, std::string event, std::functio
     listen_hooks_.push_back({std::move(window_label), std::move(event), std::move(handler)});
 }
 
-Status Bridge::unlisten(const Invocation& call, std::string& answer) {
+Result<std::string> Bridge::unlisten(const Invocation& call) {
     auto event = text_arg(call, "event");
     if (!event) return std::move(event).take_error();
     auto id = id_arg(call, "eventId");
@@ -151,8 +161,34 @@ Status Bridge::unlisten(const Invocation& call, std::string& answer) {
             if (ids->second.empty()) window->second.erase(ids);
         }
     }
-    answer = "null";
-    return ok_status();
+    return std::string("null");
+}
+
+Result<std::string> Bridge::set_size(const Invocation& call) {
+    auto window = call.app->window(call.window_label);
+    const int scale = window ? window->scale_factor() : 1;
+    auto width = size_arg(call, "width", scale);
+    if (!width) return std::move(width).take_error();
+    auto height = size_arg(call, "height", scale);
+    if (!height) return std::move(height).take_error();
+    if (!window) return error("window not found");
+    if (Status done = window->set_size(*width, *height); !done) return std::move(done).take_error();
+    return std::string("null");
+}
+
+Result<std::string> Bridge::start_dragging(const Invocation& call) {
+    auto window = call.app->window(call.window_label);
+    if (!window) return error("window not found");
+    if (Status done = window->start_dragging(); !done) return std::move(done).take_error();
+    return std::string("null");
+}
+
+Result<std::string> Bridge::permission_granted(const Invocation&) {
+    return std::string("true");
+}
+
+Result<std::string> Bridge::request_permission(const Invocation&) {
+    return std::string("\"granted\"");
 }
 
 void Bridge::handle(App& app, const PageCall& call, Respond respond) {
@@ -162,66 +198,65 @@ void Bridge::handle(App& app, const PageCall& call, Respond respond) {
     if (!same_key(message.key, invoke_key_)) return;
 
     // Exactly one answer from here on, whatever the handlers below do.
-    auto answered = std::make_shared<bool>(false);
-    Respond once = [answered, respond = std::move(respond)](bool ok, std::string body) {
-        if (*answered) return;
-        *answered = true;
-        respond(ok, std::move(body));
-    };
-    if (!message.has_command) return once(false, "invalid bridge message: no command name");
-
-    Invocation invocation;
-    invocation.command = std::string(message.command);
-    invocation.window_label = call.window_label;
-    invocation.webview_label = call.webview_label;
-    invocation.app = &app;
-    invocation.respond = once;
-    if (!allowed(app, call, invocation.command)) {
-        return once(false, "Command " + invocation.command + " not allowed by ACL");
-    }
-    if (Status read = read_payload(message, invocation); !read) return once(false, read.error());
+    Invocation invocation = invocation_for(app, call, answer_once(std::move(respond)));
+    Status admitted = decode_command(message, invocation);
+    // A command the page may not call is refused before its arguments are read.
+    if (admitted) admitted = check_access(app, call, invocation.command);
+    if (admitted) admitted = read_payload(message, invocation);
+    if (!admitted) return invocation.respond(false, admitted.error());
     dispatch(invocation);
 }
 
-bool Bridge::allowed(App& app, const PageCall& call, const std::string& command) const {
+Invocation Bridge::invocation_for(App& app, const PageCall& call, Respond once) {
+    Invocation invocation;
+    invocation.window_label = call.window_label;
+    invocation.webview_label = call.webview_label;
+    invocation.app = &app;
+    invocation.respond = std::move(once);
+    return invocation;
+}
+
+Status Bridge::decode_command(const BridgeMessage& message, Invocation& invocation) {
+    if (!message.has_command) return error("invalid bridge message: no command name");
+    invocation.command = std::string(message.command);
+    return ok_status();
+}
+
+Status Bridge::check_access(App& app, const PageCall& call, const std::string& command) {
     CallOrigin origin{call.page_is_local, call.page_is_local ? std::string() : call.page_url};
-    return access_allows(app.context().access, command, origin, call.window_label,
-                         call.webview_label);
+    if (access_allows(app.context().access, command, origin, call.window_label,
+                      call.webview_label)) {
+        return ok_status();
+    }
+    return error("Command " + command + " not allowed by ACL");
+}
+
+Bridge::ShellCommand Bridge::shell_command(std::string_view name) {
+    static constexpr std::pair<std::string_view, ShellCommand> kShellCommands[] = {
+        {"plugin:event|listen", &Bridge::listen},
+        {"plugin:event|unlisten", &Bridge::unlisten},
+        {"plugin:window|set_size", &Bridge::set_size},
+        {"plugin:window|start_dragging", &Bridge::start_dragging},
+        {"plugin:notification|is_permission_granted", &Bridge::permission_granted},
+        {"plugin:notification|request_permission", &Bridge::request_permission},
+    };
+    for (const auto& [command, body] : kShellCommands) {
+        if (command == name) return body;
+    }
+    return nullptr;
 }
 
 void Bridge::dispatch(Invocation& invocation) {
-    const std::string& name = invocation.command;
-    const auto& respond = invocation.respond;
-    App& app = *invocation.app;
-    std::string answer;
-    Status done = ok_status();
-    if (name == "plugin:event|listen") {
-        done = listen(invocation, answer);
-    } else if (name == "plugin:event|unlisten") {
-        done = unlisten(invocation, answer);
-    } else if (name == "plugin:window|set_size") {
-        auto window = app.window(invocation.window_label);
-        const int scale = window ? window->scale_factor() : 1;
-        auto width = size_arg(invocation, "width", scale);
-        if (!width) return respond(false, width.error());
-        auto height = size_arg(invocation, "height", scale);
-        if (!height) return respond(false, height.error());
-        done = window ? window->set_size(*width, *height) : error("window not found");
-        answer = "null";
-    } else if (name == "plugin:window|start_dragging") {
-        auto window = app.window(invocation.window_label);
-        done = window ? window->start_dragging() : error("window not found");
-        answer = "null";
-    } else if (name == "plugin:notification|is_permission_granted") {
-        answer = "true";
-    } else if (name == "plugin:notification|request_permission") {
-        answer = "\"granted\"";
-    } else {
-        if (!router_ || !router_(invocation)) respond(false, "Command " + name + " not found");
+    const ShellCommand body = shell_command(invocation.command);
+    if (body == nullptr) {
+        if (!router_ || !router_(invocation)) {
+            invocation.respond(false, "Command " + invocation.command + " not found");
+        }
         return;
     }
-    if (!done) return respond(false, done.error());
-    respond(true, answer);
+    Result<std::string> answer = (this->*body)(invocation);
+    if (!answer) return invocation.respond(false, answer.error());
+    invocation.respond(true, std::move(*answer));
 }
 
 }  // namespace tolvane::shell

@@ -21,6 +21,8 @@
 
 namespace tolvane::shell {
 
+struct BridgeMessage;
+
 // One message posted by the page-side script, with what the shell knows of its sender.
 struct PageCall {
     std::string message;  // the text the page script posts (message.h)
@@ -63,11 +65,24 @@ class Bridge {
     static std::string reply_text(bool ok, const std::string& body);
 
   private:
-    bool allowed(App& app, const PageCall& call, const std::string& command) const;
+    // A window-shell command: its answer as JSON text, or the error text.
+    using ShellCommand = Result<std::string> (Bridge::*)(const Invocation&);
+
+    // The steps of handle(): decode the command name, check it against the access table
+    // ("Command X not allowed by ACL"), read the arguments, dispatch.
+    static Invocation invocation_for(App& app, const PageCall& call, Respond once);
+    static Status decode_command(const BridgeMessage& message, Invocation& invocation);
+    static Status check_access(App& app, const PageCall& call, const std::string& command);
     // A permitted call: the window-shell commands here, the program's own in the router.
     void dispatch(Invocation& invocation);
-    Status listen(const Invocation& call, std::string& answer);
-    Status unlisten(const Invocation& call, std::string& answer);
+    static ShellCommand shell_command(std::string_view name);  // nullptr: not the shell's
+
+    Result<std::string> listen(const Invocation& call);
+    Result<std::string> unlisten(const Invocation& call);
+    Result<std::string> set_size(const Invocation& call);
+    Result<std::string> start_dragging(const Invocation& call);
+    Result<std::string> permission_granted(const Invocation& call);
+    Result<std::string> request_permission(const Invocation& call);
 
     std::string invoke_key_;
     std::function<bool(Invocation&)> router_;
