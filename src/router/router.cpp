@@ -7,7 +7,9 @@
 #include "auth/commands.h"
 #include "capture/commands.h"
 #include "reminders/commands.h"
-#include "router/args.h"
+#include "reminders/records.h"
+#include "shell/invocation_args.h"
+#include "store/records.h"
 
 namespace tolvane {
 namespace {
@@ -27,35 +29,35 @@ shell::App& app_of(Invocation& call) {
 }
 
 Result<std::string> capture_context(Invocation& call) {
-    TAKE(state, router::state_arg<store::Store>(call, "state"));
+    TAKE(state, shell::state_arg<store::Store>(call, "state"));
     return capture::capture_context(*state);
 }
 
 Result<std::string> enqueue_capture(Invocation& call) {
     shell::App& app = app_of(call);
-    TAKE(state, router::state_arg<store::Store>(call, "state"));
-    TAKE(user_id, router::text_arg(call, "userId"));
-    TAKE(task, router::json_arg(call, "task"));
+    TAKE(state, shell::state_arg<store::Store>(call, "state"));
+    TAKE(user_id, shell::arg<std::string>(call, "userId"));
+    TAKE(task, shell::arg<JsonValue>(call, "task"));
     return capture::enqueue_capture(app, *state, user_id, task);
 }
 
 Result<std::string> pending_captures(Invocation& call) {
-    TAKE(state, router::state_arg<store::Store>(call, "state"));
-    TAKE(user_id, router::text_arg(call, "userId"));
+    TAKE(state, shell::state_arg<store::Store>(call, "state"));
+    TAKE(user_id, shell::arg<std::string>(call, "userId"));
     return capture::pending_captures(*state, user_id);
 }
 
 Result<std::string> acknowledge_captures(Invocation& call) {
-    TAKE(state, router::state_arg<store::Store>(call, "state"));
-    TAKE(user_id, router::text_arg(call, "userId"));
-    TAKE(ids, router::text_list_arg(call, "ids"));
+    TAKE(state, shell::state_arg<store::Store>(call, "state"));
+    TAKE(user_id, shell::arg<std::string>(call, "userId"));
+    TAKE(ids, shell::arg<std::vector<std::string>>(call, "ids"));
     return capture::acknowledge_captures(*state, user_id, ids);
 }
 
 Result<std::string> set_capture_account(Invocation& call) {
     shell::App& app = app_of(call);
-    TAKE(state, router::state_arg<store::Store>(call, "state"));
-    TAKE(account, router::optional_account_arg(call, "account"));
+    TAKE(state, shell::state_arg<store::Store>(call, "state"));
+    TAKE(account, shell::read_arg(call, "account", store::account_from_value, true));
     return capture::set_capture_account(app, *state, std::move(account));
 }
 
@@ -70,49 +72,49 @@ Result<std::string> show_planner(Invocation& call) {
 }
 
 Result<std::string> capture_shortcut(Invocation& call) {
-    TAKE(state, router::state_arg<store::Store>(call, "state"));
-    TAKE(available, router::state_arg<ShortcutAvailability>(call, "available"));
+    TAKE(state, shell::state_arg<store::Store>(call, "state"));
+    TAKE(available, shell::state_arg<ShortcutAvailability>(call, "available"));
     return capture::capture_shortcut(*state, *available);
 }
 
 Result<std::string> set_capture_shortcut(Invocation& call) {
     shell::App& app = app_of(call);
-    TAKE(state, router::state_arg<store::Store>(call, "state"));
-    TAKE(available, router::state_arg<ShortcutAvailability>(call, "available"));
-    TAKE(shortcut, router::text_arg(call, "shortcut"));
+    TAKE(state, shell::state_arg<store::Store>(call, "state"));
+    TAKE(available, shell::state_arg<ShortcutAvailability>(call, "available"));
+    TAKE(shortcut, shell::arg<std::string>(call, "shortcut"));
     return capture::set_capture_shortcut(app, *state, *available, shortcut);
 }
 
 Result<std::string> native_reminder_status(Invocation& call) {
-    TAKE(state, router::state_arg<reminders::Reminders>(call, "state"));
-    TAKE(store, router::state_arg<store::Store>(call, "store"));
-    TAKE(user_id, router::text_arg(call, "userId"));
+    TAKE(state, shell::state_arg<reminders::Reminders>(call, "state"));
+    TAKE(store, shell::state_arg<store::Store>(call, "store"));
+    TAKE(user_id, shell::arg<std::string>(call, "userId"));
     return reminders::native_reminder_status(*state, *store, user_id);
 }
 
 Result<std::string> sync_native_reminders(Invocation& call) {
-    TAKE(state, router::state_arg<reminders::Reminders>(call, "state"));
-    TAKE(store, router::state_arg<store::Store>(call, "store"));
-    TAKE(user_id, router::optional_text_arg(call, "userId"));
-    TAKE(expires_at, router::u64_arg(call, "expiresAt"));
-    TAKE(locale, router::text_arg(call, "locale"));
-    TAKE(jobs, router::jobs_arg(call, "jobs"));
+    TAKE(state, shell::state_arg<reminders::Reminders>(call, "state"));
+    TAKE(store, shell::state_arg<store::Store>(call, "store"));
+    TAKE(user_id, shell::arg<std::optional<std::string>>(call, "userId"));
+    TAKE(expires_at, shell::arg<uint64_t>(call, "expiresAt"));
+    TAKE(locale, shell::arg<std::string>(call, "locale"));
+    TAKE(jobs, shell::read_arg(call, "jobs", reminders::jobs_from_value));
     return reminders::sync_native_reminders(*state, *store, user_id, expires_at, locale,
                                             std::move(jobs));
 }
 
 Result<std::string> set_native_reminder_enabled(Invocation& call) {
-    TAKE(state, router::state_arg<reminders::Reminders>(call, "state"));
-    TAKE(store, router::state_arg<store::Store>(call, "store"));
-    TAKE(user_id, router::text_arg(call, "userId"));
-    TAKE(enabled, router::bool_arg(call, "enabled"));
+    TAKE(state, shell::state_arg<reminders::Reminders>(call, "state"));
+    TAKE(store, shell::state_arg<store::Store>(call, "store"));
+    TAKE(user_id, shell::arg<std::string>(call, "userId"));
+    TAKE(enabled, shell::arg<bool>(call, "enabled"));
     return reminders::set_native_reminder_enabled(*state, *store, user_id, enabled);
 }
 
 Result<std::string> start_desktop_auth(Invocation& call) {
     shell::App& app = app_of(call);
-    TAKE(provider, router::text_arg(call, "provider"));
-    TAKE(challenge, router::text_arg(call, "challenge"));
+    TAKE(provider, shell::arg<std::string>(call, "provider"));
+    TAKE(challenge, shell::arg<std::string>(call, "challenge"));
     return auth::start_desktop_auth(app, provider, challenge);
 }
 
@@ -122,7 +124,7 @@ Result<std::string> desktop_auth_available(Invocation&) {
 
 Result<std::string> open_billing(Invocation& call) {
     shell::App& app = app_of(call);
-    TAKE(url, router::text_arg(call, "url"));
+    TAKE(url, shell::arg<std::string>(call, "url"));
     return auth::open_billing(app, url);
 }
 

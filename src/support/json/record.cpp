@@ -47,6 +47,17 @@ Status read_into(TapeCursor& c, std::optional<std::string>& out) {
     return ok_status();
 }
 
+Status read_into(TapeCursor& c, std::vector<std::string>& out) {
+    const Token& t = peek(c);
+    if (t.type != TokenType::begin_array) {
+        return error(invalid_type(describe_token(t), kExpectSequence));
+    }
+    out.clear();
+    out.reserve(reserve_for<std::string>(t.size));
+    return read_elements(
+        c, [&](size_t, TapeCursor& c) -> Status { return read_into(c, out.emplace_back()); });
+}
+
 void write_into(std::string& out, const std::string& s) {
     write_json_string(out, s);
 }

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,7 @@ Status read_into(TapeCursor& c, bool& out);
 Status read_into(TapeCursor& c, JsonValue& out);  // any value
 Status read_into(TapeCursor& c, std::vector<JsonValue>& out);
 Status read_into(TapeCursor& c, std::optional<std::string>& out);  // null or a string
+Status read_into(TapeCursor& c, std::vector<std::string>& out);
 void write_into(std::string& out, const std::string& s);
 void write_into(std::string& out, uint64_t n);
 void write_into(std::string& out, bool b);
@@ -222,6 +224,21 @@ Result<T> read_value(const JsonValue& value, const Shape<R>& shape) {
     T out{};
     if (Status s = read_nested(c, out, shape); !s) return std::move(s).take_error();
     return out;
+}
+
+// An already parsed value read as one of the plain kinds (read_into above), with the
+// messages a record field of that kind gets.
+template <class T>
+Result<T> read_value(const JsonValue& value) {
+    if constexpr (std::is_same_v<T, JsonValue>) {
+        return value;
+    } else {
+        Tape tape = tape_of(value);
+        TapeCursor c{&tape, 0};
+        T out{};
+        if (Status s = read_into(c, out); !s) return std::move(s).take_error();
+        return out;
+    }
 }
 
 }  // namespace tolvane::json

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/json/messages.h"
-#include "support/json/value_reader.h"
+#include "support/json/record.h"
 #include "support/json/writer.h"
 
 namespace tolvane::json {
@@ -123,14 +123,14 @@ TEST(TakeTyped, MessagesNameWhatWasFoundAndWhatWasExpected) {
         // The same value read after parsing gives the same message.
         auto v = parse_json(c.text);
         ASSERT_TRUE(v.ok());
-        auto from_value = u64_from_value(*v);
+        auto from_value = read_value<uint64_t>(*v);
         EXPECT_EQ(from_value.ok() ? "ok" : from_value.error(), c.u64) << c.text;
         if (c.string) {
-            auto s = string_from_value(*v);
+            auto s = read_value<std::string>(*v);
             EXPECT_EQ(s.ok() ? "ok" : s.error(), c.string) << c.text;
         }
         if (c.boolean) {
-            auto b = bool_from_value(*v);
+            auto b = read_value<bool>(*v);
             EXPECT_EQ(b.ok() ? "ok" : b.error(), c.boolean) << c.text;
         }
     }
@@ -139,15 +139,15 @@ TEST(TakeTyped, MessagesNameWhatWasFoundAndWhatWasExpected) {
 }
 
 TEST(ValueReaders, StringListsAndSignedIntegersBuiltInCode) {
-    EXPECT_EQ(*u64_from_value(JsonValue(int64_t{5})), 5u);
-    EXPECT_EQ(u64_from_value(JsonValue(int64_t{-5})).error(),
+    EXPECT_EQ(*read_value<uint64_t>(JsonValue(int64_t{5})), 5u);
+    EXPECT_EQ(read_value<uint64_t>(JsonValue(int64_t{-5})).error(),
               "invalid value: integer `-5`, expected u64");
-    auto ids = strings_from_value(*parse_json(R"(["a",""])"));
+    auto ids = read_value<std::vector<std::string>>(*parse_json(R"(["a",""])"));
     ASSERT_TRUE(ids.ok());
     EXPECT_EQ(*ids, (std::vector<std::string>{"a", ""}));
-    EXPECT_EQ(strings_from_value(*parse_json(R"(["a",1])")).error(),
+    EXPECT_EQ(read_value<std::vector<std::string>>(*parse_json(R"(["a",1])")).error(),
               "invalid type: integer `1`, expected a string");
-    EXPECT_EQ(strings_from_value(*parse_json(R"("a")")).error(),
+    EXPECT_EQ(read_value<std::vector<std::string>>(*parse_json(R"("a")")).error(),
               "invalid type: string \"a\", expected a sequence");
 }
 
