@@ -45,7 +45,7 @@ using ManifestMap = std::map<std::string, PermissionManifest>;
 
 inline constexpr const char* kAppManifest = "__app-acl__";
 
-// The program's sixteen commands.
+// The program's sixteen commands (kAppCommands), as the manifest holds them.
 const std::vector<std::string>& app_command_names();
 // "capture" then "planner"; the planner's remote pattern is planner_origin + "/*".
 std::vector<Capability> configured_capabilities();

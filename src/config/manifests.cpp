@@ -1,7 +1,9 @@
 // The permission manifests: the program's own ("__app-acl__") and the window shell's,
 // one per component, each with allow- and deny- permissions and a "default" set.
+#include <iterator>
 #include <utility>
 
+#include "config/app_commands.h"
 #include "config/capabilities.h"
 
 namespace tolvane {
@@ -34,24 +36,7 @@ PermissionManifest manifest_of(const std::vector<std::string>& commands,
 }  // namespace
 
 const std::vector<std::string>& app_command_names() {
-    static const std::vector<std::string> kNames = {
-        "capture_context",
-        "enqueue_capture",
-        "pending_captures",
-        "acknowledge_captures",
-        "set_capture_account",
-        "hide_capture",
-        "show_capture",
-        "show_planner",
-        "capture_shortcut",
-        "set_capture_shortcut",
-        "native_reminder_status",
-        "sync_native_reminders",
-        "set_native_reminder_enabled",
-        "start_desktop_auth",
-        "desktop_auth_available",
-        "open_billing",
-    };
+    static const std::vector<std::string> kNames(std::begin(kAppCommands), std::end(kAppCommands));
     return kNames;
 }
 

@@ -2,10 +2,12 @@
 // before any lock), then the body, then exactly one answer.
 #include "router/router.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "auth/commands.h"
 #include "capture/commands.h"
+#include "config/app_commands.h"
 #include "reminders/commands.h"
 #include "reminders/records.h"
 #include "shell/invocation_args.h"
@@ -153,6 +155,15 @@ constexpr Command kCommands[] = {
     {"desktop_auth_available", desktop_auth_available},
     {"open_billing", open_billing},
 };
+
+constexpr bool same_as_manifest() {
+    if (std::size(kCommands) != std::size(kAppCommands)) return false;
+    for (size_t i = 0; i < std::size(kCommands); ++i) {
+        if (kCommands[i].name != kAppCommands[i]) return false;
+    }
+    return true;
+}
+static_assert(same_as_manifest(), "the command table must list kAppCommands, in order");
 
 }  // namespace
 
