@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "assets/assets.h"
 #include "assets/table.h"
-#include "config/assets.h"
 
 namespace {
 

@@ -1,44 +1,51 @@
 #!/usr/bin/env python3
 """Fails when a source file under src/ includes a header of a module its layer may not use.
-Layers point one way: support <- config (with assets) <- store, reminders <- capture, auth
-<- router <- app <- the shell backends; the shell core sits beside config. The last line is
+Layers point one way: support (with its json and url parts) <- assets <- config <- the shell
+core <- windows <- store, reminders <- capture, auth <- router <- app <- the shell backends.
+Each set names every module whose headers the module reaches through its CMake dependencies
+(src/CMakeLists.txt); the build itself refuses the others. The last line is
 "RESULT <passed> <failed>", one count per source file."""
 import pathlib
 import re
 import sys
 
+_JSON_URL = {"support", "support/json", "support/url"}
+_SHELL = _JSON_URL | {"config", "shell"}
 ALLOWED = {
     "support": set(),
-    "config": {"support"},
-    "assets": {"support", "config"},
-    "shell": {"support", "config"},
-    "store": {"support", "config", "shell"},
-    "reminders": {"support", "config", "shell", "store"},
-    "capture": {"support", "config", "shell", "store", "reminders"},
-    "auth": {"support", "config", "shell", "store"},
-    "router": {"support", "config", "shell", "store", "reminders", "capture", "auth"},
-    "app": {"support", "config", "assets", "shell", "store", "reminders", "capture", "auth",
-            "router"},
-    "shell/bridge": {"support", "config", "shell"},
-    "shell/fake": {"support", "config", "assets", "shell", "shell/bridge"},
-    "shell/gtk": {"support", "config", "assets", "shell", "shell/bridge", "app"},
-    "main": {"support", "config", "shell", "app", "shell/gtk"},
+    "support/json": {"support"},
+    "support/url": {"support"},
+    "assets": {"support"},
+    "config": _JSON_URL | {"assets"},
+    "shell": _JSON_URL | {"config"},
+    "windows": _SHELL,
+    "shell/bridge": _SHELL,
+    "shell/fake": _SHELL | {"shell/bridge"},
+    "store": {"support", "support/json"},
+    "reminders": _SHELL | {"store"},
+    "capture": _SHELL | {"windows", "store"},
+    "auth": _SHELL | {"windows"},
+    "router": _SHELL | {"windows", "store", "reminders", "capture", "auth"},
+    "app": _SHELL | {"assets", "windows", "store", "reminders", "capture", "auth", "router"},
+    "shell/gtk": _SHELL | {"assets", "shell/bridge"},
+    "main": _SHELL | {"windows", "store", "reminders", "capture", "auth", "router", "app",
+                      "shell/gtk"},
 }
 
 # Edges that still point the wrong way, each to be removed by moving what it reaches to the
 # layer its users share. Nothing may be added here.
-KNOWN = {
-    ("auth", "app/setup.h"), ("auth", "app/windows.h"),
-    ("capture", "app/windows.h"),
-}
+KNOWN = set()
+
+# Folders inside a module's folder that are modules of their own.
+_SUBMODULES = {"shell": ("bridge", "fake", "gtk"), "support": ("json", "url")}
 
 
 def module_of(path):
     parts = path.split("/")
     if len(parts) == 1:
         return "main"
-    if parts[0] == "shell" and len(parts) > 2 and parts[1] in ("bridge", "fake", "gtk"):
-        return "shell/" + parts[1]
+    if len(parts) > 2 and parts[1] in _SUBMODULES.get(parts[0], ()):
+        return parts[0] + "/" + parts[1]
     return parts[0]
 
 

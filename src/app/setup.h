@@ -10,10 +10,8 @@ Status setup_app(shell::App& app);
 // Makes the capture window show nothing but its page; the window's own errors unchanged.
 Status style_capture_window(shell::Window& window);
 
-// "https://host[:port]" of the first window's external URL; "planner_origin_missing".
-Result<std::string> planner_origin(const AppContext& context);
+// The first configured window, guarded to the planner's origin (config/planner_origin.h).
 Status create_planner_window(shell::App& app);
-bool is_planner_origin(const std::string& origin, const Url& url);
 
 Status create_tray(shell::App& app);
 void handle_tray_click(shell::App& app, const shell::TrayIconEvent& event);

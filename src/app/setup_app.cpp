@@ -2,10 +2,10 @@
 #include <utility>
 
 #include "app/setup.h"
-#include "app/windows.h"
+#include "assets/icons.h"
 #include "auth/commands.h"
 #include "capture/commands.h"
-#include "config/icons.h"
+#include "config/window_labels.h"
 #include "reminders/store.h"
 #include "reminders/thread.h"
 #include "store/store.h"

@@ -2,8 +2,9 @@
 #include <utility>
 
 #include "app/setup.h"
-#include "app/windows.h"
-#include "config/icons.h"
+#include "assets/icons.h"
+#include "config/window_labels.h"
+#include "windows/show_window.h"
 
 namespace tolvane::app {
 

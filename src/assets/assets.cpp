@@ -1,4 +1,4 @@
-#include "config/assets.h"
+#include "assets/assets.h"
 
 #include <algorithm>
 #include <array>

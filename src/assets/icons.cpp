@@ -1,4 +1,4 @@
-#include "config/icons.h"
+#include "assets/icons.h"
 
 #include <cstddef>
 

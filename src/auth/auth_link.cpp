@@ -4,11 +4,12 @@
 #include <optional>
 #include <vector>
 
-#include "app/windows.h"
 #include "auth/commands.h"
+#include "config/window_labels.h"
 #include "support/json/value.h"
 #include "support/token.h"
 #include "support/url/url.h"
+#include "windows/show_window.h"
 
 namespace tolvane::auth {
 
@@ -56,8 +57,8 @@ std::vector<std::string> accepted_codes(const std::string& payload_json) {
 }
 
 void send_code(shell::App& app, const std::string& code) {
-    (void)app::show_window(app, app::kPlannerLabel);
-    (void)app.emit_to(app::kPlannerLabel, kCodeEvent, JsonValue(code));
+    (void)show_window(app, kPlannerLabel);
+    (void)app.emit_to(kPlannerLabel, kCodeEvent, JsonValue(code));
 }
 
 uint64_t steady_ms() {
@@ -105,13 +106,13 @@ void handle_auth_link(shell::App& app, const std::string& payload_json) {
 std::function<void(const shell::AppEvent&)> call_auth_link_handler(shell::App& app,
                                                                    SteadyClock clock) {
     auto kept = std::make_shared<KeptCode>(clock ? std::move(clock) : SteadyClock(steady_ms));
-    app.on_page_listen(app::kPlannerLabel, kCodeEvent, [&app, kept] {
+    app.on_page_listen(kPlannerLabel, kCodeEvent, [&app, kept] {
         if (auto code = kept->take()) send_code(app, *code);
     });
     return [&app, kept](const shell::AppEvent& event) {
         auto codes = accepted_codes(event.payload_json);
         if (codes.empty()) return;
-        if (event.at_launch && !app.page_listens(app::kPlannerLabel, kCodeEvent)) {
+        if (event.at_launch && !app.page_listens(kPlannerLabel, kCodeEvent)) {
             kept->keep(std::move(codes.back()));
             return;
         }

@@ -1,8 +1,8 @@
 #include <array>
 #include <string_view>
 
-#include "app/setup.h"
 #include "auth/commands.h"
+#include "config/planner_origin.h"
 #include "support/token.h"
 
 namespace tolvane::auth {
@@ -27,7 +27,7 @@ Result<std::string> start_desktop_auth(shell::App& app, const std::string& provi
     if (!is_valid_token(challenge, kChallengeLength, kChallengeLength)) {
         return error("auth_invalid");
     }
-    auto origin = app::planner_origin(app.context());
+    auto origin = planner_origin(app.context());
     if (!origin) return std::move(origin).take_error();
 
     // Both values are plain token characters by now, so they go in without escaping.

@@ -1,12 +1,13 @@
 // The capture queue commands and the two window commands.
 #include <algorithm>
 
-#include "app/windows.h"
 #include "capture/commands.h"
 #include "capture/task_rules.h"
+#include "config/window_labels.h"
 #include "store/save_detail.h"
 #include "support/clock.h"
 #include "support/json/writer.h"
+#include "windows/show_window.h"
 
 namespace tolvane::capture {
 namespace {
@@ -76,7 +77,7 @@ Result<std::string> enqueue_capture(shell::App& app, StoreState& state, const st
             outcome = std::move(saved.status);
         }
     }
-    (void)app.emit_to(app::kPlannerLabel, "capture-queued", JsonValue());
+    (void)app.emit_to(kPlannerLabel, "capture-queued", JsonValue());
     return null_or(std::move(outcome));
 }
 
@@ -131,23 +132,23 @@ Result<std::string> set_capture_account(shell::App& app, StoreState& state,
     copy.account = std::move(account);
     auto saved = store::detail::save_store_with(store, std::move(copy), {});
     if (!saved.record_replaced()) return std::move(saved.status).take_error();
-    (void)app.emit_to(app::kCaptureLabel, "capture-account-changed", JsonValue());
+    (void)app.emit_to(kCaptureLabel, "capture-account-changed", JsonValue());
     return null_or(std::move(saved.status));
 }
 
 Result<std::string> hide_capture(shell::App& app) {
-    auto window = app.window(app::kCaptureLabel);
+    auto window = app.window(kCaptureLabel);
     if (!window) return error("window_missing");
     if (!window->hide()) return error("window_failed");
     return std::string(kNull);
 }
 
 Result<std::string> show_capture(shell::App& app) {
-    return null_or(app::show_window(app, app::kCaptureLabel));
+    return null_or(show_window(app, kCaptureLabel));
 }
 
 Result<std::string> show_planner(shell::App& app) {
-    return null_or(app::show_window(app, app::kPlannerLabel));
+    return null_or(show_window(app, kPlannerLabel));
 }
 
 }  // namespace tolvane::capture

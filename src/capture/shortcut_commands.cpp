@@ -1,8 +1,9 @@
 // The capture shortcut: its start-up registration, its presses and its two commands.
-#include "app/windows.h"
 #include "capture/commands.h"
+#include "config/window_labels.h"
 #include "store/save_detail.h"
 #include "support/json/writer.h"
+#include "windows/show_window.h"
 
 namespace tolvane::capture {
 
@@ -86,7 +87,7 @@ Status register_capture_shortcut(shell::App& app) {
 void handle_capture_shortcut(shell::App& app, const shell::HotKey& /*key*/,
                              const shell::ShortcutEvent& event) {
     if (event.state != shell::ShortcutEvent::State::Pressed) return;
-    (void)app::show_window(app, app::kCaptureLabel);
+    (void)show_window(app, kCaptureLabel);
 }
 
 }  // namespace tolvane::capture

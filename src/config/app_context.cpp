@@ -1,7 +1,7 @@
 #include "config/app_context.h"
 
+#include "assets/icons.h"
 #include "config/capabilities.h"
-#include "config/icons.h"
 #include "support/fault.h"
 
 namespace tolvane {

@@ -3,6 +3,7 @@
 #include "build_settings.h"
 #include "config/csp.h"
 #include "config/semver.h"
+#include "config/window_labels.h"
 #include "support/fault.h"
 #include "support/url/url.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 WindowDescription planner_window_description() {
     WindowDescription w;
-    w.label = "main";
+    w.label = kPlannerLabel;
     std::string address = std::string(build_settings::kPlannerOrigin) + "/app";
     auto url = parse_url(address);
     if (!url) fault("the planner page address `" + address + "` does not parse: " + url.error());
@@ -35,7 +36,7 @@ WindowDescription planner_window_description() {
 
 WindowDescription capture_window_description() {
     WindowDescription w;
-    w.label = "capture";
+    w.label = kCaptureLabel;
     w.url = WindowPage{false, "desktop/index.html"};
     w.title = "Tolvane \u00B7 Quick capture";
     w.width = 528;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "build_settings.h"
+#include "config/window_labels.h"
 
 namespace tolvane {
 namespace {
@@ -63,7 +64,7 @@ std::vector<Capability> configured_capabilities() {
     Capability capture;
     capture.identifier = "capture";
     capture.description = kDescription;
-    capture.windows = {"capture"};
+    capture.windows = {kCaptureLabel};
     capture.permissions = {"core:event:allow-listen",
                            "core:event:allow-unlisten",
                            "allow-capture-context",
@@ -79,7 +80,7 @@ std::vector<Capability> configured_capabilities() {
     Capability planner;
     planner.identifier = "planner";
     planner.description = kDescription;
-    planner.windows = {"main"};
+    planner.windows = {kPlannerLabel};
     planner.permissions = {"core:event:allow-listen",
                            "core:event:allow-unlisten",
                            "allow-set-capture-account",

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/icons.h"
+#include "assets/icons.h"
 
 namespace tolvane::app {
 namespace {

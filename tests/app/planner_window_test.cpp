@@ -2,6 +2,7 @@
 
 #include "app/setup.h"
 #include "app_test_support.h"
+#include "config/planner_origin.h"
 
 namespace tolvane::app {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/setup.h"
-#include "config/icons.h"
+#include "assets/icons.h"
 #include "shell/fake/fake_shell.h"
 
 namespace tolvane::app {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "shell/fake/fake_shell.h"
+#include "windows/show_window.h"
 
 namespace tolvane::app {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "assets/assets.h"
 #include "assets/csp.h"
-#include "config/assets.h"
 
 namespace tolvane {
 namespace {

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
+#include "assets/assets.h"
 #include "assets/brotli_decode.h"
-#include "config/assets.h"
 #include "csp_hash.h"
 
 namespace tolvane {

@@ -2,7 +2,7 @@
 
 #include <libsoup/soup.h>
 
-#include "config/assets.h"
+#include "assets/assets.h"
 #include "shell/gtk/app.h"
 
 namespace tolvane::shell::gtk {

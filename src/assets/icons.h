@@ -1,4 +1,4 @@
-// Pictures compiled into the program, beside the page's embedded files (config/assets.h).
+// Pictures compiled into the program, beside the page's embedded files (assets/assets.h).
 #pragma once
 
 #include <cstdint>
