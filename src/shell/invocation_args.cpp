@@ -1,25 +1,30 @@
 #include "shell/invocation_args.h"
 
 namespace tolvane::shell {
+namespace {
 
-std::string invalid_args_text(std::string_view key, std::string_view cmd, std::string_view reason) {
-    std::string out = "invalid args `";
-    out.append(key).append("` for command `").append(cmd).append("`: ").append(reason);
-    return out;
-}
-
+// "command {cmd} missing required key {key}"
 std::string missing_key_reason(std::string_view cmd, std::string_view key) {
     std::string out = "command ";
     out.append(cmd).append(" missing required key ").append(key);
     return out;
 }
 
+// "command {cmd} expected a value for key {key} but the IPC call used a bytes payload"
 std::string bytes_payload_reason(std::string_view cmd, std::string_view key) {
     std::string out = "command ";
     out.append(cmd)
         .append(" expected a value for key ")
         .append(key)
         .append(" but the IPC call used a bytes payload");
+    return out;
+}
+
+}  // namespace
+
+std::string invalid_args_text(std::string_view key, std::string_view cmd, std::string_view reason) {
+    std::string out = "invalid args `";
+    out.append(key).append("` for command `").append(cmd).append("`: ").append(reason);
     return out;
 }
 

@@ -18,10 +18,6 @@ namespace tolvane::shell {
 
 // "invalid args `{key}` for command `{cmd}`: {reason}"
 std::string invalid_args_text(std::string_view key, std::string_view cmd, std::string_view reason);
-// "command {cmd} missing required key {key}"
-std::string missing_key_reason(std::string_view cmd, std::string_view key);
-// "command {cmd} expected a value for key {key} but the IPC call used a bytes payload"
-std::string bytes_payload_reason(std::string_view cmd, std::string_view key);
 // "state not managed for field `{key}` on command `{cmd}`"
 std::string state_not_managed_text(std::string_view key, std::string_view cmd);
 

@@ -92,6 +92,15 @@ TEST_F(BridgeCalls, EveryCallWithTheKeyIsAnsweredOnce) {
         {"capture", listen + "aundefined", false, listen_refused},
         {"capture", listen + R"(a{"event":"e","handler":1})" + '\0', false,
          listen_refused + "NUL byte in the text"},
+        // Mistyped arguments; a negative handler id is the wrong type, not a value out of range.
+        {"capture", listen + R"(a{"event":1,"handler":1})", false,
+         listen_refused + "invalid type: integer `1`, expected a string"},
+        {"capture", listen + R"(a{"event":"e","handler":-1})", false,
+         "invalid args `handler` for command `plugin:event|listen`: invalid type: integer `-1`, "
+         "expected u64"},
+        {"capture", key + "\nplugin:event|unlisten\n" + R"(a{"event":"e","eventId":1.5})", false,
+         "invalid args `eventId` for command `plugin:event|unlisten`: invalid type: floating "
+         "point `1.5`, expected u64"},
         {"capture", key + "\nplugin:window|start_dragging\na{", true, "null"},
         {"capture", key + "\nplugin:window|start_dragging\na", true, "null"},
         // Broken envelopes.

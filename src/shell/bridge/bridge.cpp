@@ -36,44 +36,24 @@ bool same_key(std::string_view a, std::string_view b) {
     return diff == 0;
 }
 
-Result<std::string> text_arg(const Invocation& call, std::string_view key) {
-    auto value = payload_value(call, key);
-    if (!value) return std::move(value).take_error();
-    if (!(*value)->is_string()) {
-        return error(invalid_args_text(
-            key, call.command,
-            json::invalid_type(json::describe_value(**value), json::kExpectString)));
+// An event handler's id. A negative integer is refused as the wrong type, not as a value
+// out of range as a record's u64 would be.
+Result<uint64_t> handler_id(const JsonValue& v) {
+    if (!v.is_number_unsigned()) {
+        return error(json::invalid_type(json::describe_value(v), json::kExpectU64));
     }
-    return (*value)->get<std::string>();
-}
-
-Result<uint64_t> id_arg(const Invocation& call, std::string_view key) {
-    auto value = payload_value(call, key);
-    if (!value) return std::move(value).take_error();
-    if (!(*value)->is_number_unsigned()) {
-        return error(
-            invalid_args_text(key, call.command,
-                              json::invalid_type(json::describe_value(**value), json::kExpectU64)));
-    }
-    return (*value)->get<uint64_t>();
+    return v.get<uint64_t>();
 }
 
 // A window side in logical pixels, for a window of that scale.
-Result<double> size_arg(const Invocation& call, std::string_view key, int scale) {
-    auto value = payload_value(call, key);
-    if (!value) return std::move(value).take_error();
-    const JsonValue& v = **value;
+Result<double> window_side_of(const JsonValue& v, int scale) {
     if (!v.is_number() || !(v >= 0.0) || !std::isfinite(v.get<double>())) {
-        return error(invalid_args_text(
-            key, call.command,
-            json::invalid_type(json::describe_value(v), "a non-negative number")));
+        return error(json::invalid_type(json::describe_value(v), "a non-negative number"));
     }
     if (!window_side(v.get<double>(), scale)) {
-        return error(invalid_args_text(
-            key, call.command,
-            json::invalid_value(
-                json::describe_value(v),
-                "a window side of at most " + std::to_string(kMaxWindowSide) + " device pixels")));
+        return error(json::invalid_value(
+            json::describe_value(v),
+            "a window side of at most " + std::to_string(kMaxWindowSide) + " device pixels"));
     }
     return v.get<double>();
 }
@@ -125,9 +105,9 @@ bool Bridge::listening(std::string_view window_label, std::string_view event) co
 }
 
 Result<std::string> Bridge::listen(const Invocation& call) {
-    auto event = text_arg(call, "event");
+    auto event = arg<std::string>(call, "event");
     if (!event) return std::move(event).take_error();
-    auto id = id_arg(call, "handler");
+    auto id = read_arg(call, "handler", handler_id);
     if (!id) return std::move(id).take_error();
     std::vector<std::function<void()>> hooks;
     {
@@ -150,9 +130,9 @@ void Bridge::on_listen(std::string window_label, std::string event, std::functio
 }
 
 Result<std::string> Bridge::unlisten(const Invocation& call) {
-    auto event = text_arg(call, "event");
+    auto event = arg<std::string>(call, "event");
     if (!event) return std::move(event).take_error();
-    auto id = id_arg(call, "eventId");
+    auto id = read_arg(call, "eventId", handler_id);
     if (!id) return std::move(id).take_error();
     std::lock_guard<std::mutex> lk(listeners_mutex_);
     if (auto window = listeners_.find(call.window_label); window != listeners_.end()) {
@@ -167,9 +147,10 @@ Result<std::string> Bridge::unlisten(const Invocation& call) {
 Result<std::string> Bridge::set_size(const Invocation& call) {
     auto window = call.app->window(call.window_label);
     const int scale = window ? window->scale_factor() : 1;
-    auto width = size_arg(call, "width", scale);
+    auto side = [scale](const JsonValue& v) { return window_side_of(v, scale); };
+    auto width = read_arg(call, "width", side);
     if (!width) return std::move(width).take_error();
-    auto height = size_arg(call, "height", scale);
+    auto height = read_arg(call, "height", side);
     if (!height) return std::move(height).take_error();
     if (!window) return error("window not found");
     if (Status done = window->set_size(*width, *height); !done) return std::move(done).take_error();
