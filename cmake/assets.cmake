@@ -35,8 +35,11 @@ add_custom_command(
           VITE_ANALYTICS_HOST=${TOLVANE_ANALYTICS_HOST}
           VITE_ANALYTICS_UI_HOST=${TOLVANE_ANALYTICS_UI_HOST}
           ${TOLVANE_NPM} run --silent build -- --logLevel warn
+  # The recogniser's own entry is there for the browser tests and the benchmark; the page
+  # itself loads the chunk that entry re-exports, so the entry is not embedded.
   COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/gen_assets.py
           --dist ${_page_out} --out ${_table_cpp} --hashes ${_hashes}
+          --leave-out "assets/recognizer-*.js"
   WORKING_DIRECTORY ${_desktop}
   DEPENDS ${_page_inputs} ${PROJECT_SOURCE_DIR}/tools/gen_assets.py
   COMMENT "Building the capture page and its asset table"

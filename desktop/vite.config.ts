@@ -29,7 +29,9 @@ export default defineConfig({
     target: "es2022",
     rollupOptions: {
       // The recogniser is also an entry of its own, so the browser tests and the benchmark run
-      // the very module the page ships.
+      // the very module the page ships. The entry only re-exports that module's chunk and the
+      // page never loads it, so cmake/assets.cmake leaves "assets/recognizer-*.js" out of the
+      // program.
       input: { index: "index.html", recognition: "src/recognition/index.ts" },
       preserveEntrySignatures: "exports-only",
       output: {

@@ -2,7 +2,9 @@
 """Turns the built capture page (a dist folder) into a C++ source: every file Brotli-
 compressed, a perfect-hash slot table over the paths, and the scripts' SHA-256 hashes.
 
-  gen_assets.py --dist DIR --out asset_table_data.cpp [--hashes hashes.txt]
+  gen_assets.py --dist DIR --out asset_table_data.cpp [--hashes hashes.txt] [--leave-out GLOB]...
+
+A file whose path under DIR matches a --leave-out pattern is not embedded.
 
 The slot of a path is fnv1a32(seed, path), finalised with MurmurHash3's mix, % slots; the seed is searched here so that no two
 paths share a slot. src/assets/perfect_hash.h computes the same function.
@@ -10,6 +12,7 @@ paths share a slot. src/assets/perfect_hash.h computes the same function.
 
 import argparse
 import base64
+import fnmatch
 import hashlib
 import os
 import shutil
@@ -64,12 +67,14 @@ def c_string(data, width=38):
     return "\n    ".join(lines) if lines else '""'
 
 
-def collect(dist):
+def collect(dist, leave_out):
     files = []
     for folder, _, names in os.walk(dist):
         for name in names:
             full = os.path.join(folder, name)
             rel = os.path.relpath(full, dist).replace(os.sep, "/")
+            if any(fnmatch.fnmatchcase(rel, pattern) for pattern in leave_out):
+                continue
             with open(full, "rb") as f:
                 files.append(("/" + rel, f.read()))
     files.sort()
@@ -81,9 +86,10 @@ def main():
     ap.add_argument("--dist", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--hashes")
+    ap.add_argument("--leave-out", action="append", default=[], metavar="GLOB")
     args = ap.parse_args()
 
-    files = collect(args.dist)
+    files = collect(args.dist, args.leave_out)
     if not any(p == "/desktop/index.html" for p, _ in files):
         sys.exit(f"gen_assets.py: {args.dist} holds no desktop/index.html")
     paths = [p.encode() for p, _ in files]

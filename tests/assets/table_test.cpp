@@ -35,13 +35,14 @@ TEST(AssetTable, HoldsThePageItsScriptsAndTheMascots) {
     std::size_t scripts = 0, styles = 0;
     for (std::size_t i = 0; i < asset_table::kEntryCount; ++i) {
         std::string_view p = asset_table::kEntries[i].path;
+        EXPECT_FALSE(p.starts_with("/assets/recognizer-")) << p;
         scripts += is_script(p);
         styles += p.ends_with(".css");
         EXPECT_EQ(asset_table::find(p), &asset_table::kEntries[i]) << p;
     }
-    // The page script, the recogniser's module it shares with the recogniser's own entry
-    // (the one the browser tests and the benchmark load), and 13 locale modules.
-    EXPECT_EQ(scripts, 16u);
+    // The page script, the recogniser's module it shares with the recogniser's own entry,
+    // and 13 locale modules; that entry (the browser tests' and the benchmark's) is left out.
+    EXPECT_EQ(scripts, 15u);
     EXPECT_EQ(styles, 1u);
     for (const char* p : {"/desktop/index.html", "/tolvane-mascot.png", "/tolvane-mascot@2x.png",
                           "/tolvane-mascot-blink.png", "/tolvane-mascot-blink@2x.png"}) {
