@@ -5,7 +5,7 @@ import { isLocaleCode } from "../i18n/locales";
 import type { Account, ShortcutState } from "./account";
 import { refreshContext, type RefreshSteps } from "./context";
 
-export interface ContextHandlers {
+interface ContextHandlers {
   setStatus: RefreshSteps["setStatus"];
   /** The account on screen changed to this one (or none). */
   switchAccount: (accountId: string | null) => void;

@@ -6,7 +6,7 @@ import { afterSave, freshSlot, switchAccount, type DraftSlot, type DraftState } 
 
 const newId = () => crypto.randomUUID();
 
-export interface Drafts {
+interface Drafts {
   state: DraftState;
   setDraft: (change: (d: Draft) => Draft) => void;
   /** Merges a property bar change. */

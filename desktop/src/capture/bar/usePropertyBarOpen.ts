@@ -2,7 +2,7 @@ import { createRef, type RefObject } from "preact";
 import { useLayoutEffect, useRef, useState } from "preact/hooks";
 import type { ChipKey } from "./texts";
 
-export type Opener = ChipKey | "list" | "tags";
+type Opener = ChipKey | "list" | "tags";
 
 /**
  * Which of the bar's popovers or menus is open, with the buttons they are anchored to. A close
