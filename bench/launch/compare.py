@@ -2,7 +2,12 @@
 """This program against the bare WebKitGTK baseline, alternating runs in one Xvfb session (run
 by compare.sh): launch to the planner page's first script (its first report reaching the stub
 server), and PSS of the process tree while idle with both pages loaded, per process too.
+Plain PSS falls while any other program maps the same libraries (another helper's WebKit
+program on this machine halves the libraries' share), so the tree's memory is also given with
+each page shared only among the tree's own processes ("own PSS"; needs root for the page
+frame numbers), which does not depend on what else runs.
 Usage: compare.py PROGRAM BASELINE PORT WORKDIR RUNS [SETTLE_SECONDS]"""
+import collections
 import os
 import pathlib
 import statistics
@@ -25,8 +30,48 @@ def process_name(pid):
         return "?"
 
 
+PAGE_KIB = os.sysconf("SC_PAGE_SIZE") // 1024
+PFN_MASK = (1 << 55) - 1
+
+
+def own_pss_kib(pids):
+    """Each process's PSS with its resident pages shared only among `pids`: a page mapped k
+    times by them counts 1/k to each mapping's process. From /proc/PID/pagemap; without root
+    the frame numbers read as 0 and every figure is 0."""
+    mappers = collections.defaultdict(list)
+    for pid in pids:
+        try:
+            maps = pathlib.Path(f"/proc/{pid}/maps").read_text().splitlines()
+            pagemap = open(f"/proc/{pid}/pagemap", "rb", buffering=0)
+        except OSError:
+            continue
+        with pagemap:
+            for line in maps:
+                if line.endswith("[vsyscall]"):
+                    continue
+                lo, hi = (int(x, 16) for x in line.split()[0].split("-"))
+                step = 65536 * PAGE_KIB * 1024
+                for start in range(lo, hi, step):
+                    try:
+                        pagemap.seek(start // (PAGE_KIB * 1024) * 8)
+                        raw = pagemap.read(min(step, hi - start) // (PAGE_KIB * 1024) * 8)
+                    except OSError:
+                        break
+                    if not raw.strip(b"\0"):
+                        continue  # nothing resident: most of the engine's reserved ranges
+                    for entry in memoryview(raw).cast("Q"):
+                        if entry >> 63 and entry & PFN_MASK:
+                            mappers[entry & PFN_MASK].append(pid)
+    out = dict.fromkeys(pids, 0.0)
+    for who in mappers.values():
+        for p in who:
+            out[p] += PAGE_KIB / len(who)
+    return out
+
+
 def idle_pss(pid):
-    """Median over five readings of the tree's PSS (MiB), and per process name."""
+    """Median over five readings of the tree's PSS (MiB), and per process name; then one
+    reading of the tree's own PSS (MiB), and per process name."""
     totals, parts = [], {}
     for _ in range(5):
         pids = [pid] + h.descendants(pid)
@@ -34,7 +79,12 @@ def idle_pss(pid):
         for p in pids:
             parts.setdefault(process_name(p), []).append(h.pss_kib([p])[0] / 1024)
         time.sleep(0.2)
-    return statistics.median(totals), {k: statistics.median(v) for k, v in parts.items()}
+    own = own_pss_kib([pid] + h.descendants(pid))
+    own_parts = collections.Counter()
+    for p, kib in own.items():
+        own_parts[process_name(p)] += kib / 1024
+    return (statistics.median(totals), {k: statistics.median(v) for k, v in parts.items()},
+            sum(own.values()) / 1024, dict(own_parts))
 
 
 def one_run(kind, planner, run):
@@ -52,10 +102,10 @@ def one_run(kind, planner, run):
         r = planner.wait_for(lambda r: r["kind"] == "script", 30)
         script_ms = (r["t"] - t0) * 1000 if r else float("nan")
         time.sleep(SETTLE)
-        pss, parts = idle_pss(proc.pid)
+        pss, parts, own, own_parts = idle_pss(proc.pid)
     finally:
         h.stop(proc)
-    return script_ms, pss, parts
+    return script_ms, pss, parts, own, own_parts
 
 
 def spread(xs):
@@ -82,11 +132,17 @@ def main():
           f"{spread(launch_b)} | median {ratio:.2f}×, slowest run {worst:.2f}× |")
     print(f"| PSS of the process tree, idle, both pages loaded, MiB | {spread(pss_p)} | "
           f"{spread(pss_b)} | {statistics.median(pss_p) / statistics.median(pss_b):.2f}× |")
+    own_p, own_b = [r[3] for r in mine], [r[3] for r in bare]
+    if min(own_p + own_b) > 0:
+        print(f"| own PSS of the tree (pages shared among its processes only), MiB | "
+              f"{spread(own_p)} | {spread(own_b)} | "
+              f"{statistics.median(own_p) / statistics.median(own_b):.2f}× |")
     for kind, rows in (("program", mine), ("baseline", bare)):
-        names = sorted({n for r in rows for n in r[2]})
-        parts = ", ".join(f"{n} {statistics.median([r[2].get(n, 0) for r in rows]):.0f}"
-                          for n in names)
-        print(f"# {kind} PSS by process (MiB, medians): {parts}")
+        for title, at in (("PSS", 2), ("own PSS", 4)):
+            names = sorted({n for r in rows for n in r[at]})
+            parts = ", ".join(f"{n} {statistics.median([r[at].get(n, 0) for r in rows]):.0f}"
+                              for n in names)
+            print(f"# {kind} {title} by process (MiB, medians): {parts}")
 
 
 if __name__ == "__main__":
