@@ -487,6 +487,19 @@ def recognition_road(planner):
         quit_with_ctrl_q(proc, env)
 
 
+def type_into_title(label, text):
+    """Types one character at a time, each once the box holds the ones before it. xdotool types
+    a character missing from the keymap by remapping a spare key for a moment; on a loaded
+    machine the page can read the key after the map moved on and the character is lost, so a
+    character the box did not take is typed again (never one it took)."""
+    for i, ch in enumerate(text):
+        for _ in range(3):
+            h.sh("xdotool", "type", "--delay", "40", ch)
+            nodes = h.wait_page(CAPTURE, lambda ns: title_text(ns, label) == text[:i + 1], 2)
+            if title_text(nodes, label) != text[:i]:
+                break
+
+
 def recognise_one(planner, env, locale, label, title, want):
     user = f"u-recognise-{locale}"
     # Valid for a day of the program's clock, not of the real one.
@@ -501,7 +514,7 @@ def recognise_one(planner, env, locale, label, title, want):
         h.sh("xdotool", "key", "Escape")
         hide_wait()
         return
-    h.sh("xdotool", "type", "--delay", "40", title)
+    type_into_title(label, title)
     nodes = h.wait_page(CAPTURE, lambda ns: title_text(ns, label) == title, 5)
     check(f"recognition road ({locale}): the title box holds the title as typed",
           title_text(nodes, label) == title, str(title_text(nodes, label)))
