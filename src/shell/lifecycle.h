@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "shell/app_events.h"
 #include "shell/shell.h"
 
 namespace tolvane::shell {
@@ -17,14 +19,28 @@ using ServiceEventHook = std::function<void(App&, const RunEvent&)>;
 struct Lifecycle {
     Handlers handlers;
     std::vector<ServiceEventHook> service_hooks;
+    // The schemes whose links in launch arguments reach "deep-link://new-url": the
+    // configured ones when the link-opening service is registered, else none.
+    std::vector<std::string> link_schemes;
 };
+
+// What an application spec asks for: its handlers and its link schemes.
+Lifecycle lifecycle_for(const AppSpec& spec);
 
 // Ready: creates every configured window whose description has `create` set, through
 // App::create_window with no navigation guard (failure: fault "Failed to setup app: " and
 // the shell's error), runs the setup handler (failure: fault "Failed to setup app: error
 // encountered during setup hook: " and the error), then delivers Ready to the services and
-// the run-event handler. Main thread.
-void run_ready(App& app, const Lifecycle& lifecycle);
+// the run-event handler. Last, the links among the process's own launch arguments (the
+// program first) reach the listeners, marked as at launch. Main thread.
+void run_ready(App& app, const Lifecycle& lifecycle, const AppEventListeners& listeners,
+               const std::vector<std::string>& launch_args);
+
+// A later launch handed over its arguments and working folder: the second-instance handler
+// runs on the calling thread (the listener's worker), then the links among the arguments
+// reach the listeners on the main thread.
+void hand_over(App& app, const Lifecycle& lifecycle, const AppEventListeners& listeners,
+               std::vector<std::string> args, std::string cwd);
 
 // Any run event after ready: the services first, then the run-event handler. Main thread.
 void deliver_run_event(App& app, const Lifecycle& lifecycle, const RunEvent& event);

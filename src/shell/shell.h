@@ -92,7 +92,8 @@ class Window {
 };
 
 // Asked for every navigation of a window's page (first load, links, forms, script, frames);
-// false cancels it silently. URL texts that do not parse never reach the guard.
+// false cancels it silently. URL texts that do not parse are let through without reaching
+// the guard (shell/navigation.h, the rule both shells run).
 using NavigationGuard = std::function<bool(const Url&)>;
 
 // ---- tray -------------------------------------------------------------------------------
@@ -120,6 +121,9 @@ struct TraySpec {
 };
 
 // ---- the application handle -------------------------------------------------------------
+
+// The shells' error once the event loop has ended and takes no more work.
+inline constexpr const char* kLoopEndedText = "the event loop no longer accepts work";
 
 // Everything the program reaches through the running application. Safe to share with the
 // reminder thread and the link listener: every method says which threads may call it.
@@ -183,6 +187,9 @@ class App {
     virtual void exit(int code) = 0;
     // Runs work on the main thread's event loop, in order (any thread).
     virtual bool dispatch(std::function<void()> work) = 0;
+    // Runs the work at once on the main thread, else passes it to the loop (any thread). Fails
+    // only when the loop no longer accepts work; what window operations are made of.
+    Status run_on_main(std::function<void()> work);
 };
 
 // ---- building and running ---------------------------------------------------------------

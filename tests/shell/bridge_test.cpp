@@ -11,6 +11,7 @@
 #include "config/app_context.h"
 #include "router/router.h"
 #include "shell/fake/fake_shell.h"
+#include "shell/local_pages.h"
 #include "store/store.h"
 
 namespace tolvane::shell {
@@ -193,6 +194,40 @@ TEST_F(BridgeCalls, PlannerPageElsewhereIsRefusedEverything) {
     EXPECT_TRUE(
         passes("main", "desktop_auth_available",
                CallOrigin{false, std::string(build_settings::kPlannerOrigin) + "/x/y?z=1#w"}));
+}
+
+// A navigation moves the view's address at once, but the page that posts stays the old one
+// until the new one commits: its calls keep the old page's rights and get none of the next.
+TEST_F(BridgeCalls, APendingNavigationKeepsTheCommittedPagesRights) {
+    const std::string local = std::string(kPageScheme) + "://" + kPageHost + "/index.html";
+    const std::string elsewhere = "https://elsewhere.example/app";
+    struct Case {
+        const char* label;
+        std::string from, to;
+        const char* command;  // allowed to the window's usual page only
+    };
+    const std::vector<Case> cases = {
+        {"main", kPlannerPage, elsewhere, "desktop_auth_available"},
+        {"main", elsewhere, kPlannerPage, "desktop_auth_available"},
+        {"capture", local, kPlannerPage, "show_planner"},
+        {"capture", elsewhere, local, "show_planner"},
+    };
+    for (const Case& c : cases) {
+        auto window = app_.fake_window(c.label);
+        const bool from_usual = c.from == (c.label == std::string("main") ? kPlannerPage : local);
+        auto allowed = [&] {
+            auto answer = app_.call(c.label, c.command);
+            EXPECT_TRUE(answer) << c.command;
+            return answer &&
+                   answer->body != std::string("Command ") + c.command + " not allowed by ACL";
+        };
+        window->load_page(c.from);
+        ASSERT_TRUE(window->start_navigation(c.to));
+        EXPECT_EQ(window->view_uri(), c.to);
+        EXPECT_EQ(allowed(), from_usual) << c.from << " -> " << c.to << " pending";
+        window->commit_navigation();
+        EXPECT_EQ(allowed(), !from_usual) << c.from << " -> " << c.to << " committed";
+    }
 }
 
 TEST_F(BridgeCalls, RefusalAndNotFoundTexts) {

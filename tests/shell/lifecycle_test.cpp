@@ -73,6 +73,43 @@ TEST(Lifecycle, ExitGoesToServicesThenHandlerThenRemovesTray) {
     EXPECT_FALSE(backend.app().dispatch([] {}));
 }
 
+// The links among a launch's arguments reach the "deep-link://new-url" listeners: the
+// process's own at ready, a later launch's through the loop after the hand-over handler.
+TEST(Lifecycle, LaunchLinksReachTheListenersOnlyWithTheLinkService) {
+    for (bool link_service : {true, false}) {
+        std::vector<std::string> heard;
+        Handlers h;
+        h.setup = [&](App& app) {
+            app.listen("deep-link://new-url", [&](const AppEvent& e) {
+                heard.push_back((e.at_launch ? "launch " : "later ") + e.payload_json);
+            });
+            return ok_status();
+        };
+        h.second_instance = [&](App&, std::vector<std::string>, std::string) {
+            heard.push_back("handed over");
+        };
+        AppSpec spec = spec_with(h);
+        if (!link_service) std::erase(spec.services, Service::DeepLink);
+        FakeBackend backend;
+        backend.set_launch_args(
+            {"tolvane", "--flag", "tolvane://auth?code=a", "https://x.example"});
+        ASSERT_TRUE(backend.build(spec).ok());
+        EXPECT_EQ(backend.run(), FakeBackend::kStillRunning);
+
+        backend.app().deliver_second_instance({"tolvane", "tolvane://auth?code=b"}, "/");
+        backend.app().deliver_second_instance({"tolvane", "https://x.example"}, "/");
+        const std::vector<std::string> before_loop =
+            link_service ? std::vector<std::string>{R"(launch ["tolvane://auth?code=a"])",
+                                                    "handed over", "handed over"}
+                         : std::vector<std::string>{"handed over", "handed over"};
+        EXPECT_EQ(heard, before_loop) << link_service;
+        (void)backend.run();
+        std::vector<std::string> after_loop = before_loop;
+        if (link_service) after_loop.push_back(R"(later ["tolvane://auth?code=b"])");
+        EXPECT_EQ(heard, after_loop) << link_service;
+    }
+}
+
 TEST(LifecycleDeathTest, FailuresEndTheProcessWithTheirReports) {
     Handlers failing_setup;
     failing_setup.setup = [](App&) -> Status { return error("capture_busy"); };
@@ -146,6 +183,37 @@ TEST(FakeShellThreads, OffMainWindowOperationsAreQueuedInOrder) {
     EXPECT_TRUE(window->visible());
     EXPECT_EQ(window->operations(), (std::vector<std::string>{"show", "focus"}));
     EXPECT_EQ(app.notifications().size(), 1u);
+}
+
+// The single-instance listener hands over on its worker: the handler runs there, the links
+// wait for the main thread's loop.
+TEST(FakeShellThreads, AHandOverOnAWorkerDeliversItsLinksOnTheLoop) {
+    std::vector<std::string> heard;
+    std::thread::id handler_thread, listener_thread;
+    Handlers h;
+    h.setup = [&](App& app) {
+        app.listen("deep-link://new-url", [&](const AppEvent& e) {
+            listener_thread = std::this_thread::get_id();
+            heard.push_back(e.payload_json);
+        });
+        return ok_status();
+    };
+    h.second_instance = [&](App&, std::vector<std::string>, std::string) {
+        handler_thread = std::this_thread::get_id();
+    };
+    FakeBackend backend;
+    ASSERT_TRUE(backend.build(spec_with(h)).ok());
+    EXPECT_EQ(backend.run(), FakeBackend::kStillRunning);
+    std::thread worker([&] {
+        backend.app().deliver_second_instance({"tolvane", "tolvane://auth?code=c"}, "/tmp");
+    });
+    const std::thread::id worker_id = worker.get_id();
+    worker.join();
+    EXPECT_EQ(handler_thread, worker_id);
+    EXPECT_TRUE(heard.empty());
+    (void)backend.run();
+    EXPECT_EQ(heard, std::vector<std::string>{R"(["tolvane://auth?code=c"])"});
+    EXPECT_EQ(listener_thread, std::this_thread::get_id());
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ Status Bridge::decode_command(const BridgeMessage& message, Invocation& invocati
 }
 
 Status Bridge::check_access(App& app, const PageCall& call, const std::string& command) {
-    CallOrigin origin{call.page_is_local, call.page_is_local ? std::string() : call.page_url};
+    CallOrigin origin{call.page.local, call.page.local ? std::string() : call.page.url};
     if (access_allows(app.context().access, command, origin, call.window_label,
                       call.webview_label)) {
         return ok_status();

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/access_table.h"
 #include "shell/shell.h"
 
 namespace tolvane::shell {
@@ -28,8 +29,9 @@ struct PageCall {
     std::string message;  // the text the page script posts (message.h)
     std::string window_label;
     std::string webview_label;
-    bool page_is_local = false;  // the committed page came from the local page scheme
-    std::string page_url;        // the committed page's URL (not a pending navigation's)
+    // The page that posted it: the committed one, not a pending navigation's (the window's
+    // PageTracker); its URL counts only when it is not local.
+    CallOrigin page;
 };
 
 using Respond = std::function<void(bool ok, std::string body)>;

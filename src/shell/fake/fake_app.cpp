@@ -2,9 +2,15 @@
 
 #include "shell/bridge/message.h"
 #include "shell/fake/fake_shell.h"
+#include "shell/local_pages.h"
 
 namespace tolvane::shell::fake {
 namespace {
+
+// The address a page of that origin has: a local page, or the remote URL.
+std::string address_of(const CallOrigin& page) {
+    return page.local ? std::string(kPageScheme) + "://" + kPageHost + "/" : page.url;
+}
 
 std::string compact(const JsonValue& value) {
     return value.dump(-1, ' ', false, JsonValue::error_handler_t::replace);
@@ -48,44 +54,44 @@ void FakeApp::set_lifecycle(Lifecycle lifecycle) {
 // ---- windows ----------------------------------------------------------------------------
 
 std::shared_ptr<Window> FakeApp::window(std::string_view label) {
-    return fake_window(label);
+    return windows_.find(label);
 }
 
 std::shared_ptr<FakeWindow> FakeApp::fake_window(std::string_view label) {
-    std::lock_guard<std::mutex> lk(mutex_);
-    auto it = windows_.find(label);
-    return it == windows_.end() ? nullptr : it->second.window;
+    return std::static_pointer_cast<FakeWindow>(windows_.find(label));
 }
 
 Status FakeApp::create_window(const WindowDescription& description, NavigationGuard guard) {
+    if (Status free = windows_.may_create(is_main_thread(), description.label); !free) return free;
+    {
+        std::lock_guard<std::mutex> lk(mutex_);
+        if (auto f = create_failures_.find(description.label); f != create_failures_.end()) {
+            return error(f->second);
+        }
+    }
+    auto window =
+        std::make_shared<FakeWindow>(this, description.label, description.visible,
+                                     description.width, description.height, std::move(guard));
+    // The first load passes the guard like every later one, and commits at once here.
+    if (window->start_navigation(page_address(description))) window->commit_navigation();
+    if (Status added = windows_.add(window); !added) return added;
     std::lock_guard<std::mutex> lk(mutex_);
-    if (auto f = create_failures_.find(description.label); f != create_failures_.end()) {
-        return error(f->second);
-    }
-    if (windows_.count(description.label) != 0) {
-        return error("a window with the label `" + description.label + "` already exists");
-    }
-    CallOrigin page{!description.url.external, description.url.external ? description.url.url : ""};
-    auto window = std::make_shared<FakeWindow>(this, description.label, description.visible,
-                                               description.width, description.height);
-    windows_.emplace(description.label, WindowEntry{window, std::move(guard), page});
-    window_order_.push_back(description.label);
     created_.push_back(description);
     return ok_status();
 }
 
 std::shared_ptr<FakeWindow> FakeApp::add_window(const std::string& label, bool visible,
                                                 CallOrigin page) {
-    std::lock_guard<std::mutex> lk(mutex_);
     auto window = std::make_shared<FakeWindow>(this, label, visible, 800, 600);
-    windows_[label] = WindowEntry{window, NavigationGuard{}, std::move(page)};
-    window_order_.push_back(label);
+    window->load_page(address_of(page));
+    if (!windows_.add(window)) fault("add_window: a window labelled " + label + " exists");
     return window;
 }
 
 std::vector<std::string> FakeApp::window_labels() const {
-    std::lock_guard<std::mutex> lk(mutex_);
-    return window_order_;
+    std::vector<std::string> labels;
+    for (const auto& window : windows_.all()) labels.push_back(window->label());
+    return labels;
 }
 
 std::vector<WindowDescription> FakeApp::created_descriptions() const {
@@ -103,21 +109,12 @@ void FakeApp::fail_create_window(const std::string& label, const std::string& er
 }
 
 bool FakeApp::navigation_allowed(std::string_view label, std::string_view url) {
-    NavigationGuard guard;
-    {
-        std::lock_guard<std::mutex> lk(mutex_);
-        auto it = windows_.find(label);
-        if (it == windows_.end()) return false;
-        guard = it->second.guard;
-    }
-    auto parsed = parse_url(url);
-    if (!parsed) return false;
-    return !guard || guard(*parsed);
+    auto window = fake_window(label);
+    return window && window->navigation_allowed(url);
 }
 
 void FakeApp::set_page(const std::string& label, CallOrigin page) {
-    std::lock_guard<std::mutex> lk(mutex_);
-    if (auto it = windows_.find(label); it != windows_.end()) it->second.page = std::move(page);
+    if (auto window = fake_window(label)) window->load_page(address_of(page));
 }
 
 void FakeApp::request_close(const std::string& label) {
@@ -130,12 +127,10 @@ void FakeApp::request_close(const std::string& label) {
 // ---- events -----------------------------------------------------------------------------
 
 Status FakeApp::emit_to(std::string_view label, std::string_view event, const JsonValue& payload) {
+    if (auto found = windows_.get(label); !found) return std::move(found).take_error();
     std::lock_guard<std::mutex> lk(mutex_);
-    if (windows_.find(label) == windows_.end()) {
-        return error("no window with the label `" + std::string(label) + "`");
-    }
     if (auto f = emit_failures_.find(label); f != emit_failures_.end()) return error(f->second);
-    if (exit_code_) return error("the event loop no longer runs");
+    if (exit_code_) return error(kLoopEndedText);
     SentEvent sent{std::string(label), std::string(event), compact(payload)};
     if (bridge_->listening(label, event)) delivered_.push_back(sent);
     sent_.push_back(std::move(sent));
@@ -172,8 +167,7 @@ void FakeApp::fail_emit_to(const std::string& label, const std::string& error) {
 }
 
 void FakeApp::listen(std::string_view event, std::function<void(const AppEvent&)> handler) {
-    std::lock_guard<std::mutex> lk(mutex_);
-    app_listeners_.emplace(std::string(event), std::move(handler));
+    app_events_.add(event, std::move(handler));
 }
 
 bool FakeApp::page_listens(std::string_view label, std::string_view event) const {
@@ -187,14 +181,7 @@ void FakeApp::on_page_listen(std::string_view label, std::string_view event,
 
 void FakeApp::deliver_app_event(const std::string& name, const std::string& payload_json,
                                 bool at_launch) {
-    std::vector<std::function<void(const AppEvent&)>> handlers;
-    {
-        std::lock_guard<std::mutex> lk(mutex_);
-        auto [first, last] = app_listeners_.equal_range(name);
-        for (auto it = first; it != last; ++it) handlers.push_back(it->second);
-    }
-    const AppEvent delivery{payload_json, at_launch};
-    for (auto& handler : handlers) handler(delivery);
+    app_events_.deliver(name, AppEvent{payload_json, at_launch});
 }
 
 void FakeApp::deliver_run_event(const RunEvent& event) {
@@ -202,22 +189,15 @@ void FakeApp::deliver_run_event(const RunEvent& event) {
 }
 
 void FakeApp::deliver_second_instance(std::vector<std::string> args, std::string cwd) {
-    if (lifecycle_.handlers.second_instance) {
-        lifecycle_.handlers.second_instance(*this, std::move(args), std::move(cwd));
-    }
+    hand_over(*this, lifecycle_, app_events_, std::move(args), std::move(cwd));
 }
 
 // ---- pages ------------------------------------------------------------------------------
 
 std::optional<Answer> FakeApp::call(const std::string& label, const std::string& cmd,
                                     const std::string& args_json) {
-    CallOrigin origin;
-    {
-        std::lock_guard<std::mutex> lk(mutex_);
-        auto it = windows_.find(label);
-        if (it != windows_.end()) origin = it->second.page;
-    }
-    return call(label, cmd, args_json, origin);
+    auto window = fake_window(label);
+    return call(label, cmd, args_json, window ? window->sender() : CallOrigin{});
 }
 
 std::optional<Answer> FakeApp::call(const std::string& label, const std::string& cmd,
@@ -233,8 +213,7 @@ std::optional<Answer> FakeApp::post(const std::string& label, const std::string&
     page_call.window_label = label;
     page_call.webview_label = label;
     if (auto w = fake_window(label)) page_call.webview_label = w->webview_label();
-    page_call.page_is_local = origin.local;
-    page_call.page_url = origin.url;
+    page_call.page = origin;
     std::optional<Answer> answer;
     int answers = 0;
     bridge_->handle(*this, page_call, [&answer, &answers](bool ok, std::string body) {

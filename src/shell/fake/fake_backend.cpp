@@ -1,7 +1,6 @@
 #include <cstdlib>
 
 #include "shell/fake/fake_shell.h"
-#include "shell/opened_links.h"
 
 namespace tolvane::shell::fake {
 namespace {
@@ -63,8 +62,7 @@ Status FakeBackend::build(AppSpec spec) {
     spec_ = spec;
     auto context = spec.context ? spec.context : std::make_shared<AppContext>();
     app_ = std::make_unique<FakeApp>(std::move(context), spec.invoke_key, spec.handlers.router);
-    Lifecycle lifecycle;
-    lifecycle.handlers = spec.handlers;
+    Lifecycle lifecycle = lifecycle_for(spec);
     for (Service service : spec.services) {
         lifecycle.service_hooks.push_back(
             [log = service_log_, name = std::string(service_name(service))](App&,
@@ -82,13 +80,7 @@ int FakeBackend::run() {
     if (!app_) fault("FakeBackend::run without a successful build");
     if (!ready_) {
         ready_ = true;
-        run_ready(*app_, app_->lifecycle());
-        bool links = false;
-        for (Service s : spec_.services) links = links || s == Service::DeepLink;
-        auto payload =
-            links ? opened_links_payload(configured_link_schemes(app_->context()), launch_args_)
-                  : std::nullopt;
-        if (payload) app_->deliver_app_event("deep-link://new-url", *payload, true);
+        run_ready(*app_, app_->lifecycle(), app_->app_events(), launch_args_);
     }
     app_->run_pending();
     auto code = app_->exit_code();

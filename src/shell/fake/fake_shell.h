@@ -22,9 +22,12 @@
 
 #include "config/access_table.h"
 #include "config/app_context.h"
+#include "shell/app_events.h"
 #include "shell/bridge/bridge.h"
 #include "shell/lifecycle.h"
+#include "shell/navigation.h"
 #include "shell/shell.h"
+#include "shell/window_table.h"
 
 namespace tolvane::shell::fake {
 
@@ -58,7 +61,8 @@ inline std::ostream& operator<<(std::ostream& out, const SentEvent& e) {
 
 class FakeWindow : public Window {
   public:
-    FakeWindow(FakeApp* app, std::string label, bool visible, double width, double height);
+    FakeWindow(FakeApp* app, std::string label, bool visible, double width, double height,
+               NavigationGuard guard = {});
 
     const std::string& label() const override { return label_; }
     const std::string& webview_label() const override { return webview_label_; }
@@ -80,6 +84,19 @@ class FakeWindow : public Window {
     void set_webview_label(std::string label);
     void set_scale_factor(int scale);  // 1 unless set
 
+    // The page, as the web view's load events would move it. A navigation the page starts
+    // (a link, a form, its script) asks the guard; let through, the view's address is the
+    // new URL at once, but the old page stays, and sends the window's calls, until
+    // commit_navigation(). False when the guard cancelled it.
+    bool start_navigation(std::string_view url);
+    void commit_navigation();
+    // A load that is asked and committed at once, past the guard.
+    void load_page(std::string url);
+    // The guard's answer for a URL text, without navigating.
+    bool navigation_allowed(std::string_view url) const;
+    std::string view_uri() const;  // the view's address, a pending navigation's included
+    CallOrigin sender() const;     // the page whose calls the window sends now
+
     bool visible() const;
     bool minimized() const;
     bool focused() const;
@@ -97,7 +114,9 @@ class FakeWindow : public Window {
     FakeApp* app_;
     std::string label_;
     std::string webview_label_;
+    const NavigationGuard guard_;
     mutable std::mutex mutex_;
+    PageTracker page_;
     std::map<std::string, std::string> failures_;
     bool visible_ = false, minimized_ = false, focused_ = false, transparent_ = false;
     int scale_ = 1;
@@ -145,6 +164,7 @@ class FakeApp : public App {
     // ---- set-up ----
     void set_lifecycle(Lifecycle lifecycle);  // handlers used by the helpers below
     const Lifecycle& lifecycle() const { return lifecycle_; }
+    const AppEventListeners& app_events() const { return app_events_; }
     Bridge& bridge() { return *bridge_; }
     const std::string& invoke_key() const { return invoke_key_; }
     // Nothing: the calling thread counts as main when it is the thread that made the app.
@@ -159,8 +179,9 @@ class FakeApp : public App {
     std::vector<std::string> window_labels() const;  // in order of creation
     std::vector<WindowDescription> created_descriptions() const;
     void fail_create_window(const std::string& label, const std::string& error);
-    // The navigation guard given at creation; windows without one allow everything. False
-    // for texts that do not parse as URLs (they never reach the guard).
+    // The navigation guard's answer, as the shell asks it: windows without one allow
+    // everything, and texts that do not parse as URLs are let through without asking it.
+    // False when no window has the label.
     bool navigation_allowed(std::string_view label, std::string_view url);
     // Where a window's page is now (sets the origin of later calls from it).
     void set_page(const std::string& label, CallOrigin page);
@@ -177,7 +198,8 @@ class FakeApp : public App {
                            bool at_launch = false);
     // The run-event handler path: services first, then the handler, inline.
     void deliver_run_event(const RunEvent& event);
-    // A second launch handing over; runs the callback on the calling thread.
+    // A second launch handing over: the callback runs on the calling thread, the links among
+    // the arguments reach the listeners through the loop (run_pending).
     void deliver_second_instance(std::vector<std::string> args, std::string cwd);
 
     // ---- pages ----
@@ -221,13 +243,6 @@ class FakeApp : public App {
     bool exit_requested() const;
 
   private:
-    friend class FakeWindow;
-    struct WindowEntry {
-        std::shared_ptr<FakeWindow> window;
-        NavigationGuard guard;
-        CallOrigin page;
-    };
-
     std::shared_ptr<const AppContext> context_;
     std::string invoke_key_;
     std::unique_ptr<Bridge> bridge_;
@@ -235,17 +250,16 @@ class FakeApp : public App {
     Lifecycle lifecycle_;
     std::thread::id main_thread_;
 
+    WindowTable windows_;
+    AppEventListeners app_events_;
     mutable std::mutex mutex_;
     std::optional<bool> main_override_;
     Result<std::string> app_data_dir_{error("app data dir not set")};
-    std::vector<std::string> window_order_;
-    std::map<std::string, WindowEntry, std::less<>> windows_;
     std::vector<WindowDescription> created_;
     std::map<std::string, std::string> create_failures_;
     std::vector<SentEvent> sent_;
     std::vector<SentEvent> delivered_;
     std::map<std::string, std::string, std::less<>> emit_failures_;
-    std::multimap<std::string, std::function<void(const AppEvent&)>> app_listeners_;
     std::vector<std::string> opened_;
     std::string opener_failure_;
     std::vector<Notification> notifications_;

@@ -2,10 +2,12 @@
 
 namespace tolvane::shell::fake {
 
-FakeWindow::FakeWindow(FakeApp* app, std::string label, bool visible, double width, double height)
+FakeWindow::FakeWindow(FakeApp* app, std::string label, bool visible, double width, double height,
+                       NavigationGuard guard)
     : app_(app),
       label_(label),
       webview_label_(std::move(label)),
+      guard_(std::move(guard)),
       visible_(visible),
       focused_(visible),
       width_(width),
@@ -17,18 +19,11 @@ Status FakeWindow::run(const std::string& op, std::function<void()> apply) {
         auto failure = failures_.find(op);
         if (failure != failures_.end()) return error(failure->second);
     }
-    auto apply_and_record = [this, op, apply = std::move(apply)] {
+    return app_->run_on_main([this, op, apply = std::move(apply)] {
         std::lock_guard<std::mutex> lk(mutex_);
         apply();
         operations_.push_back(op);
-    };
-    if (app_->is_main_thread()) {
-        apply_and_record();
-        return ok_status();
-    }
-    // Off the main thread the operation is passed to the loop and counts as done.
-    if (!app_->dispatch(apply_and_record)) return error("the event loop no longer runs");
-    return ok_status();
+    });
 }
 
 Status FakeWindow::unminimize() {
@@ -88,6 +83,38 @@ void FakeWindow::set_scale_factor(int scale) {
 void FakeWindow::set_webview_label(std::string label) {
     std::lock_guard<std::mutex> lk(mutex_);
     webview_label_ = std::move(label);
+}
+
+bool FakeWindow::start_navigation(std::string_view url) {
+    if (!navigation_allowed(url)) return false;
+    std::lock_guard<std::mutex> lk(mutex_);
+    page_.navigation_started(std::string(url));
+    return true;
+}
+
+void FakeWindow::commit_navigation() {
+    std::lock_guard<std::mutex> lk(mutex_);
+    page_.load_committed(page_.active_uri());
+}
+
+void FakeWindow::load_page(std::string url) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    page_.navigation_started(url);
+    page_.load_committed(std::move(url));
+}
+
+bool FakeWindow::navigation_allowed(std::string_view url) const {
+    return shell::navigation_allowed(guard_, url);
+}
+
+std::string FakeWindow::view_uri() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return page_.active_uri();
+}
+
+CallOrigin FakeWindow::sender() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return page_.sender();
 }
 
 bool FakeWindow::visible() const {

@@ -14,7 +14,6 @@
 #include "shell/gtk/page_scheme.h"
 #include "shell/gtk/tray.h"
 #include "shell/gtk/window.h"
-#include "shell/opened_links.h"
 
 namespace tolvane::shell::gtk {
 
@@ -35,9 +34,8 @@ GtkApp::GtkApp(AppSpec spec, std::vector<std::string> args)
     : spec_(std::move(spec)),
       args_(std::move(args)),
       main_thread_(std::this_thread::get_id()),
-      bridge_(spec_.invoke_key, spec_.handlers.router) {
-    lifecycle_.handlers = spec_.handlers;
-}
+      bridge_(spec_.invoke_key, spec_.handlers.router),
+      lifecycle_(lifecycle_for(spec_)) {}
 
 GtkApp::~GtkApp() {
     if (single_instance_) single_instance_->stop();
@@ -61,19 +59,13 @@ void GtkApp::start_services(int listen_fd, std::string socket_path) {
                 notifier_ = std::make_unique<Notifier>(context().config.identity.product_name);
                 break;
             case Service::Opener:
-                break;
-            case Service::DeepLink:
-                link_schemes_ = configured_link_schemes(context());
+            case Service::DeepLink:  // its schemes are in the lifecycle
                 break;
             case Service::SingleInstance:
                 if (listen_fd < 0) break;  // running without single-instance handling
                 single_instance_ = std::make_unique<SingleInstanceServer>(
                     listen_fd, socket_path, [this](std::vector<std::string> args, std::string cwd) {
-                        std::vector<std::string> copy = args;
-                        if (spec_.handlers.second_instance) {
-                            spec_.handlers.second_instance(*this, std::move(args), std::move(cwd));
-                        }
-                        (void)dispatch([this, copy] { emit_opened_links(copy, false); });
+                        hand_over(*this, lifecycle_, app_events_, std::move(args), std::move(cwd));
                     });
                 lifecycle_.service_hooks.push_back([this](App&, const RunEvent& event) {
                     if (event.kind == RunEvent::Kind::Exit && single_instance_) {
@@ -112,72 +104,42 @@ int GtkApp::run_loop() {
 }
 
 void GtkApp::on_ready() {
-    run_ready(*this, lifecycle_);
     // Links that came with the first launch reach the listeners setup_app subscribed.
-    emit_opened_links(args_, true);
-}
-
-void GtkApp::emit_opened_links(const std::vector<std::string>& args, bool at_launch) {
-    auto payload = opened_links_payload(link_schemes_, args);
-    if (payload) emit_app_event("deep-link://new-url", AppEvent{std::move(*payload), at_launch});
+    run_ready(*this, lifecycle_, app_events_, args_);
 }
 
 std::shared_ptr<Window> GtkApp::window(std::string_view label) {
-    std::lock_guard<std::mutex> lk(windows_mutex_);
-    auto it = windows_.find(label);
-    return it == windows_.end() ? nullptr : it->second;
+    return windows_.find(label);
 }
 
 Status GtkApp::create_window(const WindowDescription& description, NavigationGuard guard) {
-    if (!is_main_thread()) return error("windows must be created on the main thread");
-    if (window(description.label)) {
-        return error("a window labelled " + description.label + " already exists");
-    }
+    if (Status free = windows_.may_create(is_main_thread(), description.label); !free) return free;
     WebKitWebView* related = nullptr;
 #ifdef TOLVANE_GTK_SHARED_WEB_PROCESS
-    {
-        // One web process for both pages; each keeps its own origin and storage.
-        std::lock_guard<std::mutex> lk(windows_mutex_);
-        if (!windows_.empty()) related = windows_.begin()->second->view();
+    // One web process for both pages; each keeps its own origin and storage.
+    if (auto all = windows_.all(); !all.empty()) {
+        related = std::static_pointer_cast<GtkWebWindow>(all.front())->view();
     }
 #endif
     auto w = std::make_shared<GtkWebWindow>(*this, description.label);
     Status built = w->build(description, std::move(guard), related);
     if (!built) return built;
-    std::lock_guard<std::mutex> lk(windows_mutex_);
-    windows_.emplace(description.label, std::move(w));
-    return ok_status();
+    return windows_.add(std::move(w));
 }
 
 Status GtkApp::emit_to(std::string_view label, std::string_view event, const JsonValue& payload) {
-    auto found = window(label);
-    if (!found) return error("no window labelled " + std::string(label));
-    auto w = std::static_pointer_cast<GtkWebWindow>(found);
+    auto found = windows_.get(label);
+    if (!found) return std::move(found).take_error();
+    auto w = std::static_pointer_cast<GtkWebWindow>(*found);
     std::string name(event);
     std::string script = Bridge::event_script(event, payload);
-    auto deliver = [this, w, name, script] {
+    return run_on_main([this, w, name, script] {
         if (bridge_.listening(w->label(), name)) w->run_script(script);
-    };
-    if (is_main_thread()) {
-        deliver();
-        return ok_status();
-    }
-    if (!dispatch(deliver)) return error("the event loop no longer accepts work");
-    return ok_status();
+    });
 }
 
 void GtkApp::listen(std::string_view event, std::function<void(const AppEvent&)> handler) {
-    auto it = listeners_.find(event);
-    if (it == listeners_.end())
-        it = listeners_.emplace(std::string(event), decltype(it->second){}).first;
-    it->second.push_back(std::move(handler));
-}
-
-void GtkApp::emit_app_event(const std::string& event, const AppEvent& delivery) {
-    auto it = listeners_.find(event);
-    if (it == listeners_.end()) return;
-    auto handlers = it->second;  // a handler may add listeners
-    for (auto& h : handlers) h(delivery);
+    app_events_.add(event, std::move(handler));
 }
 
 bool GtkApp::page_listens(std::string_view label, std::string_view event) const {

@@ -5,17 +5,17 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "shell/app_events.h"
 #include "shell/bridge/bridge.h"
 #include "shell/lifecycle.h"
 #include "shell/shell.h"
 #include "shell/single_instance.h"
+#include "shell/window_table.h"
 
 namespace tolvane::shell::gtk {
 
@@ -23,10 +23,6 @@ class GtkWebWindow;
 class HotKeys;
 class Notifier;
 struct Tray;
-
-// The local page scheme serving the embedded page files: "app://localhost/<path>".
-inline constexpr const char* kPageScheme = "app";
-inline constexpr const char* kPageHost = "localhost";
 
 class GtkApp final : public App {
   public:
@@ -69,15 +65,12 @@ class GtkApp final : public App {
     const std::string& csp() const;
     // Window events from GTK (main thread).
     void deliver_window_event(GtkWebWindow& window, WindowEvent::Kind kind);
-    // Delivers an application event to its listeners (main thread).
-    void emit_app_event(const std::string& event, const AppEvent& delivery);
     // The newest X server time of a user action the shell saw (hot-key press), for focus.
     guint32 last_user_time() const { return last_user_time_.load(); }
     void note_user_time(guint32 t) { last_user_time_.store(t); }
 
   private:
     void on_ready();
-    void emit_opened_links(const std::vector<std::string>& args, bool at_launch);
 
     AppSpec spec_;
     std::vector<std::string> args_;
@@ -87,13 +80,9 @@ class GtkApp final : public App {
     Lifecycle lifecycle_;
     WebKitWebContext* web_context_ = nullptr;
 
-    std::mutex windows_mutex_;
-    std::map<std::string, std::shared_ptr<GtkWebWindow>, std::less<>> windows_;
+    WindowTable windows_;
+    AppEventListeners app_events_;
 
-    std::map<std::string, std::vector<std::function<void(const AppEvent&)>>, std::less<>>
-        listeners_;  // main thread only
-
-    std::vector<std::string> link_schemes_;
     std::unique_ptr<SingleInstanceServer> single_instance_;
     std::unique_ptr<HotKeys> hotkeys_;
     std::unique_ptr<Notifier> notifier_;

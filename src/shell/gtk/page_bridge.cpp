@@ -51,9 +51,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     call.message = posted_text(value);
     call.window_label = window->label();
     call.webview_label = window->webview_label();
-    // The sender is the committed page, also while a navigation away from it is pending.
-    call.page_url = window->committed_uri();
-    call.page_is_local = is_local_page(call.page_url.c_str());
+    call.page = window->page().sender();
 
     auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
     app->bridge().handle(*app, call, [app, pending](bool ok, std::string body) {

@@ -3,7 +3,7 @@
 #include <libsoup/soup.h>
 
 #include "assets/assets.h"
-#include "shell/gtk/app.h"
+#include "shell/local_pages.h"
 
 namespace tolvane::shell::gtk {
 

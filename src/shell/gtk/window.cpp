@@ -6,23 +6,10 @@
 #include "shell/gtk/app.h"
 #include "shell/gtk/page_bridge.h"
 #include "shell/gtk/x11.h"
+#include "shell/local_pages.h"
 #include "shell/window_size.h"
-#include "support/url/url.h"
 
 namespace tolvane::shell::gtk {
-
-std::string page_address(const WindowDescription& description) {
-    if (description.url.external) return description.url.url;
-    std::string path = description.url.url;
-    if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
-    return std::string(kPageScheme) + "://" + kPageHost + path;
-}
-
-bool is_local_page(const char* uri) {
-    if (uri == nullptr) return false;
-    auto url = parse_url(uri);
-    return url && url->scheme == kPageScheme && url->host && *url->host == kPageHost;
-}
 
 GtkWebWindow::GtkWebWindow(GtkApp& app, std::string label) : app_(app), label_(std::move(label)) {}
 
@@ -85,21 +72,12 @@ Status GtkWebWindow::build(const WindowDescription& d, NavigationGuard guard,
     return ok_status();
 }
 
-Status GtkWebWindow::on_main(std::function<void()> op) {
-    if (app_.is_main_thread()) {
-        op();
-        return ok_status();
-    }
-    if (!app_.dispatch(std::move(op))) return error("the event loop no longer accepts work");
-    return ok_status();
-}
-
 Status GtkWebWindow::unminimize() {
-    return on_main([this] { gtk_window_deiconify(window_); });
+    return app_.run_on_main([this] { gtk_window_deiconify(window_); });
 }
 
 Status GtkWebWindow::center() {
-    return on_main([this] {
+    return app_.run_on_main([this] {
         GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
         GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_));
         GdkMonitor* monitor = native ? gdk_display_get_monitor_at_window(display, native)
@@ -115,11 +93,11 @@ Status GtkWebWindow::center() {
 }
 
 Status GtkWebWindow::show() {
-    return on_main([this] { gtk_widget_show(GTK_WIDGET(window_)); });
+    return app_.run_on_main([this] { gtk_widget_show(GTK_WIDGET(window_)); });
 }
 
 Status GtkWebWindow::focus() {
-    return on_main([this] {
+    return app_.run_on_main([this] {
         // A real server time lets the window manager activate us over another program.
         guint32 time = gtk_get_current_event_time();
         if (time == GDK_CURRENT_TIME) time = app_.last_user_time();
@@ -132,14 +110,14 @@ Status GtkWebWindow::focus() {
 }
 
 Status GtkWebWindow::hide() {
-    return on_main([this] { gtk_widget_hide(GTK_WIDGET(window_)); });
+    return app_.run_on_main([this] { gtk_widget_hide(GTK_WIDGET(window_)); });
 }
 
 Status GtkWebWindow::set_size(double width, double height) {
     // GDK warns about and clamps sides beyond X11's 16 bits, and keeps the clamped size.
     auto w = window_side(width, 1), h = window_side(height, 1);
     if (!w || !h || *w < 1 || *h < 1) return error("invalid window size");
-    return on_main([this, width, height] {
+    return app_.run_on_main([this, width, height] {
         const int scale = scale_factor();
         auto w = window_side(width, scale), h = window_side(height, scale);
         if (!w || !h) return;
@@ -162,7 +140,7 @@ void GtkWebWindow::fix_size(int width, int height) {
 }
 
 Status GtkWebWindow::start_dragging() {
-    return on_main([this] {
+    return app_.run_on_main([this] {
         GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
         GdkSeat* seat = gdk_display_get_default_seat(display);
         GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
@@ -174,9 +152,13 @@ Status GtkWebWindow::start_dragging() {
 }
 
 void GtkWebWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
-    if (event != WEBKIT_LOAD_COMMITTED) return;
     const char* uri = webkit_web_view_get_uri(view);
-    static_cast<GtkWebWindow*>(self)->committed_uri_ = uri ? uri : "";
+    PageTracker& page = static_cast<GtkWebWindow*>(self)->page_;
+    if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED) {
+        page.navigation_started(uri ? uri : "");
+    } else if (event == WEBKIT_LOAD_COMMITTED) {
+        page.load_committed(uri ? uri : "");
+    }
 }
 
 gboolean GtkWebWindow::on_draw_clear(GtkWidget*, cairo_t* cr, gpointer) {
@@ -242,7 +224,6 @@ gboolean GtkWebWindow::on_key(GtkWidget*, GdkEventKey* event, gpointer self) {
 gboolean GtkWebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                         WebKitPolicyDecisionType type, gpointer self) {
     auto* w = static_cast<GtkWebWindow*>(self);
-    if (!w->guard_) return FALSE;
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         return FALSE;
@@ -251,10 +232,7 @@ gboolean GtkWebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* de
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-    if (uri == nullptr) return FALSE;
-    auto url = parse_url(uri);
-    if (!url) return FALSE;  // a text that does not parse is let through
-    if (w->guard_(*url)) return FALSE;
+    if (uri == nullptr || navigation_allowed(w->guard_, uri)) return FALSE;
     webkit_policy_decision_ignore(decision);
     return TRUE;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config/window_description.h"
+#include "shell/navigation.h"
 #include "shell/shell.h"
 
 namespace tolvane::shell::gtk {
@@ -35,9 +36,10 @@ class GtkWebWindow final : public Window {
     GtkApp& app() const { return app_; }
     GtkWindow* gtk_window() const { return window_; }
     WebKitWebView* view() const { return view_; }
-    // The address of the page now in the view: the URI at its last committed load, not the
-    // view's URI, which during a pending navigation is already the next page's (main thread).
-    const std::string& committed_uri() const { return committed_uri_; }
+    // The page in the view, fed by its load events; its sender is the committed page, not
+    // the view's URI, which during a pending navigation is already the next page's (main
+    // thread).
+    const PageTracker& page() const { return page_; }
 
     // Builds the native window and its view and starts loading the page (main thread).
     Status build(const WindowDescription& description, NavigationGuard guard,
@@ -46,8 +48,6 @@ class GtkWebWindow final : public Window {
     void run_script(const std::string& script);
 
   private:
-    // Now on the main thread, else passed to the loop in order.
-    Status on_main(std::function<void()> op);
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static gboolean on_key(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -62,14 +62,8 @@ class GtkWebWindow final : public Window {
     GtkWindow* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     NavigationGuard guard_;
-    std::string committed_uri_;
+    PageTracker page_;
     bool resizable_ = true;
 };
-
-// The URL a window description loads: external as is, application pages under the local
-// page scheme.
-std::string page_address(const WindowDescription& description);
-// True for pages served by the local page scheme.
-bool is_local_page(const char* uri);
 
 }  // namespace tolvane::shell::gtk
