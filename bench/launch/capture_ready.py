@@ -11,7 +11,9 @@ grabs the key), and end at:
   drawn   the first grab of the window's area of the (composited) screen that equals the
           settled form of a warm-up opening, leaving out what blinks there (the caret); the
           last frame before hiding has the next field focused, so a stale frame does not pass.
-READY is the latest of the four. Each loop pass reads X events, grabs once (about 0.4 ms) and
+READY is the latest of the four. Beside them, "first frame" is the first grab after the map
+that differs from the screen without the window: WebKit's first frame of the shown view,
+before the page has answered the opening. Each loop pass reads X events, grabs once (about 0.4 ms) and
 sleeps 2 ms, so a moment is late by up to about 3 ms; AT-SPI events add their bus hop.
 Usage: capture_ready.py BINARY PORT WORKDIR [PRESSES]"""
 import ctypes
@@ -274,13 +276,15 @@ def tab_and_hide(x11, watch, wid, title):
 
 def press(x11, watch, wid, geo, ref, title):
     """One Ctrl+Shift+A. Returns ms after the press until mapped, view focused, title focused
-    and drawn, then ms from starting xdotool to the press and to xdotool's exit. The press is
-    the moment the raw press of "a" reached us (without XInput 2: xdotool's start)."""
+    and drawn, then ms from starting xdotool to the press and to xdotool's exit, then ms to
+    the first frame. The press is the moment the raw press of "a" reached us (without
+    XInput 2: xdotool's start)."""
     x11.events()
     pump()
+    empty = Reference([x11.grab(geo)])  # the screen without the window
     t0 = time.monotonic()
     key = subprocess.Popen(["xdotool", "key", "ctrl+shift+a"])
-    pressed = mapped = drawn = view = focus = key_end = None
+    pressed = mapped = drawn = view = focus = key_end = first = None
     end = t0 + TIMEOUT
     while time.monotonic() < end and None in (mapped, drawn, view, focus):
         if key_end is None and key.poll() is not None:
@@ -290,8 +294,13 @@ def press(x11, watch, wid, geo, ref, title):
                 pressed = time.monotonic()
             elif kind == X11.MAP_NOTIFY and w == wid and mapped is None:
                 mapped = time.monotonic()
-        if mapped is not None and drawn is None and ref.matches(x11.grab(geo)):
-            drawn = time.monotonic()
+        if mapped is not None and drawn is None:
+            rows = x11.grab(geo)
+            if first is None and not empty.matches(rows, 0.9):
+                first = time.monotonic()
+            if ref.matches(rows):
+                drawn = time.monotonic()
+                first = first or drawn
         pump()
         view = view or watch.view_since(t0)
         focus = focus or watch.title_since(t0, title)
@@ -300,9 +309,10 @@ def press(x11, watch, wid, geo, ref, title):
     key_end = key_end or time.monotonic()
     start = pressed if x11.xi_opcode is not None else t0
     if start is None:
-        return [None] * 6
+        return [None] * 7
     return [None if t is None else (t - start) * 1000 for t in (mapped, view, focus, drawn)] + \
-        [(start - t0) * 1000, (key_end - t0) * 1000]
+        [(start - t0) * 1000, (key_end - t0) * 1000] + \
+        [None if first is None else (first - start) * 1000]
 
 
 def title_box(nodes):
@@ -405,6 +415,7 @@ def report(rounds, missed, geo, origin):
     rows = [("capture window mapped (MapNotify)", [r[0] for r in rounds]),
             ("web view focused in it (AT-SPI event)", [r[1] for r in rounds]),
             ("title box focused (AT-SPI event)", [r[2] for r in rounds]),
+            ("first frame on screen (grab = not the screen)", [r[6] for r in rounds]),
             ("form drawn on screen (grab = settled form)", [r[3] for r in rounds]),
             ("READY: latest of the four", [max(r[:4]) for r in rounds]),
             ("(xdotool start to the press)", [r[4] for r in rounds]),
