@@ -45,6 +45,7 @@ add_custom_command(
   COMMENT "Building the capture page and its asset table"
   VERBATIM)
 
-tolvane_module(tolvane_assets ${PROJECT_SOURCE_DIR}/src/assets DEPS tolvane_support PkgConfig::BROTLI)
+tolvane_module(tolvane_assets ${PROJECT_SOURCE_DIR}/src/assets DEPS tolvane_support
+  PRIVATE PkgConfig::BROTLI)
 target_sources(tolvane_assets PRIVATE ${_table_cpp})
 set(TOLVANE_ASSET_HASHES_FILE ${_hashes} CACHE INTERNAL "Script hashes written beside the table")

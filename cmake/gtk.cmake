@@ -14,8 +14,14 @@ option(TOLVANE_GTK_SHARED_WEB_PROCESS
 
 file(GLOB _gtk_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shell/gtk/*.cpp)
 add_library(tolvane_gtk_shell MODULE ${_gtk_srcs})
-target_include_directories(tolvane_gtk_shell PRIVATE ${PROJECT_SOURCE_DIR}/src
-  ${PROJECT_BINARY_DIR}/generated)
+# Its own headers, also for the launcher and the key-table test.
+add_library(tolvane_gtk_headers INTERFACE)
+tolvane_module_headers(tolvane_gtk_shell ${PROJECT_SOURCE_DIR}/src/shell/gtk _gtk_include)
+target_include_directories(tolvane_gtk_headers INTERFACE ${_gtk_include})
+# The headers of what the module uses, without linking it: the executable holds those objects.
+tolvane_include_closure(_gtk_uses tolvane_bridge tolvane_shell_core tolvane_config tolvane_assets
+  tolvane_url tolvane_support tolvane_build_settings)
+target_include_directories(tolvane_gtk_shell PRIVATE ${_gtk_include} ${_gtk_uses})
 target_link_libraries(tolvane_gtk_shell PRIVATE PkgConfig::WEBKITGTK PkgConfig::GTK3 PkgConfig::X11
   nlohmann_json::nlohmann_json)
 set_target_properties(tolvane_gtk_shell PROPERTIES PREFIX "lib" OUTPUT_NAME tolvane_gtk_shell
@@ -26,7 +32,6 @@ endif()
 
 add_executable(tolvane ${PROJECT_SOURCE_DIR}/src/main.cpp
   ${PROJECT_SOURCE_DIR}/src/shell/gtk/launcher/backend.cpp)
-target_include_directories(tolvane PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
 set(_whole tolvane_bridge tolvane_shell_core tolvane_config tolvane_json tolvane_url tolvane_support
   tolvane_assets)
 set(_whole_files)
@@ -35,7 +40,7 @@ foreach(_lib ${_whole})
 endforeach()
 add_dependencies(tolvane ${_whole})
 target_link_libraries(tolvane PRIVATE -Wl,--whole-archive ${_whole_files} -Wl,--no-whole-archive
-  tolvane_program ${CMAKE_DL_LIBS})
+  tolvane_program tolvane_gtk_headers ${CMAKE_DL_LIBS})
 set_target_properties(tolvane PROPERTIES ENABLE_EXPORTS ON
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 add_dependencies(tolvane tolvane_gtk_shell)

@@ -1,23 +1,70 @@
 # One static library per source folder, so a half-done folder never breaks the build of
-# another. A folder without sources yet becomes an interface library.
+# another.
+#
+#   tolvane_module(<name> <folder> [DEPS <target>...] [PRIVATE <target>...] [EXCLUDE <regex>...])
+#
+# DEPS are the modules (and packages) whose headers the module's own headers use; PRIVATE
+# the ones only its sources use. A module sees no header but its own and those of what it
+# depends on: its include folder build/include/<name>/ holds a link for each header of the
+# folder under the folder's path (build/include/tolvane_store/store/store.h ->
+# src/store/store.h), so "store/store.h" keeps its spelling, and a folder inside it that is
+# a module of its own (support/json) is not reached through its parent.
 function(tolvane_module name dir)
-  cmake_parse_arguments(M "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   foreach(ex ${M_EXCLUDE})
     list(FILTER srcs EXCLUDE REGEX "${ex}")
   endforeach()
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
-    target_link_libraries(${name} PUBLIC ${M_DEPS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
-    target_link_libraries(${name} INTERFACE ${M_DEPS})
-  endif()
+  add_library(${name} STATIC ${srcs})
+  tolvane_module_headers(${name} ${dir} include)
+  target_include_directories(${name} PUBLIC ${include})
+  target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE})
 endfunction()
 
-# A test program per test folder: tests/<dir>/*_test.cpp linked with gtest_main.
+# Fills build/include/<name>/ with links to the headers directly in <folder> and returns the
+# folder in <out>. Built anew at every configure, so a moved header leaves no link behind.
+function(tolvane_module_headers name dir out)
+  get_filename_component(abs ${dir} ABSOLUTE)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${abs})
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${rel})
+  file(GLOB headers CONFIGURE_DEPENDS ${abs}/*.h)
+  foreach(header ${headers})
+    get_filename_component(file ${header} NAME)
+    file(CREATE_LINK ${header} ${root}/${rel}/${file} SYMBOLIC)
+  endforeach()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+# The include folders of <target>... and of everything they depend on, for code that uses
+# their headers without linking them (the GTK shell module, which takes the program's
+# symbols from the executable that loads it).
+function(tolvane_include_closure out)
+  set(seen)
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo t)
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(deps ${t} INTERFACE_LINK_LIBRARIES)
+    if(deps)
+      list(APPEND todo ${deps})
+    endif()
+  endwhile()
+  set(dirs)
+  foreach(t ${seen})
+    if(t MATCHES "^tolvane_")
+      list(APPEND dirs $<TARGET_PROPERTY:${t},INTERFACE_INCLUDE_DIRECTORIES>)
+    endif()
+  endforeach()
+  set(${out} ${dirs} PARENT_SCOPE)
+endfunction()
+
+# A test program per test folder: tests/<dir>/*_test.cpp linked with gtest_main. Its
+# includes are those of the modules in DEPS, plus tests/ for the shared helpers.
 function(tolvane_tests name dir)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*_test.cpp ${dir}/*_fixture.cpp)
