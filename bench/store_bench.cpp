@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "testing/app_stores.h"
 #include "capture/commands.h"
 #include "store/save_detail.h"
+#include "testing/app_stores.h"
 
 namespace tolvane {
 namespace {
@@ -41,7 +41,9 @@ void BM_EnqueueCaptureInto999(benchmark::State& state) {
     const JsonValue task = bench_task(5000);
     for (auto _ : state) {
         state.PauseTiming();
-        (*env.store->lock())->data = base;
+        // Back to 999 through a save, as the queue only ever changes, so the enqueue meets
+        // the store as it is between two captures.
+        if (!store::save_store(**env.store->lock(), base)) state.SkipWithError("reset failed");
         state.ResumeTiming();
         auto answer = capture::enqueue_capture(env.app, *env.store, "u-5120", task);
         if (!answer) state.SkipWithError(answer.error().c_str());

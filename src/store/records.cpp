@@ -47,6 +47,25 @@ void write_store_data(std::string& out, const Data& data) {
     json::write_nested(out, data, kData);
 }
 
+bool write_store_data_appended(std::string& out, std::string_view previous, const Data& data) {
+    if (data.captures.empty()) return false;
+    // Everything after the captures array: the fields that follow it in kDataFields.
+    std::string tail = "],\"shortcut\":";
+    json::write_into(tail, data.shortcut);
+    tail += '}';
+    if (!previous.ends_with(tail)) return false;
+    const std::string_view head = previous.substr(0, previous.size() - tail.size());
+    // The array opens right before, or the capture before the new one ends there.
+    const bool first = data.captures.size() == 1;
+    if (!head.ends_with(first ? "\"captures\":[" : "}")) return false;
+    out.reserve(previous.size() + 256);
+    out.append(head);
+    if (!first) out += ',';
+    json::write_nested(out, data.captures.back(), kCapture);
+    out += tail;
+    return true;
+}
+
 void write_account_json(std::string& out, const std::optional<Account>& account) {
     json::write_nested(out, account, kAccount);
 }

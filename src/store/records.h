@@ -43,6 +43,10 @@ Result<Data> parse_store_data(std::string_view text);
 
 // The compact form: {"account":..,"captures":[..],"shortcut":".."}.
 void write_store_data(std::string& out, const Data& data);
+// The same text as write_store_data, made from `previous`, the compact form of `data` without
+// its last capture, by splicing that capture in; false when `previous` does not end as that
+// form must (the caller then writes the whole record).
+bool write_store_data_appended(std::string& out, std::string_view previous, const Data& data);
 // null, or the account object with keys id, name, locale, timezone, expiresAt, lists.
 void write_account_json(std::string& out, const std::optional<Account>& account);
 

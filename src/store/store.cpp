@@ -28,6 +28,14 @@ bool depth_within(const JsonValue& v, int depth_left) {
     return true;
 }
 
+// After a save that replaced the file, its text. A failed save never reached the rename, so
+// the file, and what is remembered of it, are as they were.
+void remember_written(Store& store, const SaveResult& saved, std::string text) {
+    if (!saved.record_replaced()) return;
+    store.written = std::move(text);
+    store.written_captures = store.data.captures.size();
+}
+
 }  // namespace
 
 namespace detail {
@@ -45,30 +53,42 @@ bool fits_reader_nesting(const Data& data) {
 }
 
 SaveResult save_store_with(Store& store, Data data, const ReplaceOptions& options) {
-    return save_record(
+    std::string text;
+    SaveResult out = save_record(
         store.path, store.data, std::move(data),
-        [](std::string& buffer, const Data& record) {
+        [&text](std::string& buffer, const Data& record) {
             // A record the reader would refuse would stop every later start-up.
             if (!fits_reader_nesting(record)) return false;
             write_store_data(buffer, record);
+            text = buffer;
             return true;
         },
         kSaveCodes, options);
+    remember_written(store, out, std::move(text));
+    return out;
 }
 
 SaveResult append_capture_with(Store& store, Capture capture, const ReplaceOptions& options) {
     auto& captures = store.data.captures;
     captures.push_back(std::move(capture));
+    // The text on file is of the queue without the new capture only while the counts agree.
+    const bool known = !store.written.empty() && store.written_captures + 1 == captures.size();
+    std::string text;
     SaveResult out = replace_record_file(
         store.path,
-        [&store, &captures](std::string& buffer) {
+        [&](std::string& buffer) {
             // Only the new task needs the test: the rest passed it, or the reader's, before.
             if (!depth_within(captures.back().task, kValueDepthLimit)) return false;
-            write_store_data(buffer, store.data);
+            if (!known || !write_store_data_appended(buffer, store.written, store.data)) {
+                buffer.clear();
+                write_store_data(buffer, store.data);
+            }
+            text = buffer;
             return true;
         },
         kSaveCodes, options);
     if (!out.record_replaced()) captures.pop_back();
+    remember_written(store, out, std::move(text));
     return out;
 }
 

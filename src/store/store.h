@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "store/records.h"
 #include "support/guarded.h"
@@ -11,8 +12,17 @@
 namespace tolvane::store {
 
 struct Store {
+    Store() = default;
+    Store(std::string store_path, Data record)
+        : path(std::move(store_path)), data(std::move(record)) {}
+
     std::string path;  // <app data folder>/quick-capture.json
     Data data;
+    // The file's text as this program last wrote it and the number of captures in it, so an
+    // enqueue splices one capture in instead of writing the whole queue again. Empty when not
+    // known; only the saves below set it, which is why `data` changes only through them.
+    std::string written;
+    size_t written_captures = 0;
 };
 
 // Writes `data` through the temporary file (mode 0600), flushes it fully, renames it over

@@ -358,6 +358,47 @@ TEST(AppendCapture, KeepsTheCaptureOnlyWhenTheFileWasReplaced) {
     EXPECT_EQ(text_of(nowhere.data), text_of(before));
 }
 
+// An enqueue splices the new capture into the text it wrote last; the file must be exactly
+// what writing the whole record gives, whatever the record holds around the queue.
+TEST(AppendCapture, SplicedFileIsTheWholeRecordsText) {
+    Data tricky;
+    tricky.account = Account{
+        "u",           "S\"am",          "en",
+        "Europe/Oslo", 1767830400000ULL, {JsonValue::parse(R"({"captures":[],"shortcut":"x"})")}};
+    tricky.shortcut = "],\"shortcut\":\u2028}";
+    Data bare;
+    bare.shortcut.clear();
+    for (const Data& start : {Data{}, tricky, bare, with_capture("u", "1")}) {
+        TempDir dir;
+        Store store{dir / "quick-capture.json", Data{}};
+        ASSERT_TRUE(save_store(store, start));
+        for (const char* id : {"a", "b", "c"}) {
+            auto added = detail::append_capture_with(
+                store, Capture{"u", JsonValue{{"id", id}, {"title", "]}"}}}, {});
+            ASSERT_TRUE(added.status);
+            ASSERT_EQ(read_file(store.path), text_of(store.data)) << text_of(start);
+        }
+        auto loaded = load_store(store.path);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(text_of(loaded->data), text_of(store.data));
+    }
+}
+
+// What the store remembers of its file is used only while it is of the record: a refused
+// enqueue keeps it, a record changed behind the saves' back is written whole.
+TEST(AppendCapture, RemembersOnlyTheTextOfTheRecord) {
+    TempDir dir;
+    Store store{dir / "quick-capture.json", with_capture("u", "1")};
+    ASSERT_TRUE(save_store(store, store.data));
+    ASSERT_FALSE(detail::append_capture_with(store, Capture{"u", nested(125)}, {}).status);
+    ASSERT_TRUE(detail::append_capture_with(store, Capture{"u", JsonValue("2")}, {}).status);
+    EXPECT_EQ(read_file(store.path), text_of(store.data));
+
+    store.data = with_capture("v", "9");
+    ASSERT_TRUE(detail::append_capture_with(store, Capture{"u", JsonValue("3")}, {}).status);
+    EXPECT_EQ(read_file(store.path), text_of(store.data));
+}
+
 // After the rename the file holds the new record: memory follows it, but the caller hears
 // that the change is not known to survive a power loss.
 TEST(SaveStore, FolderFlushFailureTakesTheRecordButReportsUnwritable) {
