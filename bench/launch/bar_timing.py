@@ -1,148 +1,290 @@
 """Property bar figures for capture_ready.py, in the open capture window of the real program:
   click   from the raw press of the mouse button on the date chip to the first grab of the
-          screen below the chip that equals the settled date popover (the window grows first);
+          screen below the chip that equals the settled date popover (the window grows to
+          560 pixels first);
   typing  from the raw press of the key that completes a recognised word in the title ("n" of
           "morgen", the account being German) to the first grab of the chip row that shows
           the date chip updated.
-Both compare grabs with a settled picture, like the "drawn" moment of the openings."""
+Where the time goes comes from marks the remote inspector puts in the page (its events, the
+DOM changes, each animation frame and the page's resize event, on the page's clock, which is
+the system's wall clock like ours), and from grabs of the capture window's own pixels (what
+WebKit has delivered to the window) beside the grabs of the screen (what the compositor shows)."""
+import ctypes
 import statistics
 import subprocess
 import time
 
 import harness as h
+import inspector
 
-from gi.repository import Atspi  # capture_ready asked for version 2.0 already
+# Marks in the page, each [what, wall-clock ms, detail]; animation frames are followed for
+# 30 frames after each press.
+MARKS = r"""(() => {
+  if (window.__barMarks) return true;
+  const marks = [];
+  const mark = (what, detail) => marks.push([what, performance.timeOrigin + performance.now(),
+                                             detail === undefined ? null : detail]);
+  let frames = 0;
+  const frame = () => { mark('frame', innerHeight); if (--frames > 0) requestAnimationFrame(frame); };
+  const follow = () => { if (frames <= 0) requestAnimationFrame(frame); frames = 30; };
+  for (const type of ['pointerdown', 'keydown']) {
+    addEventListener(type, () => { mark(type); follow(); }, true);
+  }
+  addEventListener('resize', () => mark('resize', innerHeight));
+  const chipText = () => { const c = document.querySelector('.property-date'); return c && c.textContent; };
+  let placed = false, text = chipText();
+  new MutationObserver(() => {
+    const p = document.querySelector('.property-popover-date');
+    const now = !!p && p.style.opacity === '1';
+    if (now !== placed) { placed = now; mark(now ? 'placed' : 'closed'); }
+    const t = chipText();
+    if (t !== text) { text = t; mark('chip', t); }
+  }).observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+  Object.defineProperty(window, '__barMarks', { value: marks });
+  return true;
+})()"""
+
+CHIP_RECT = """(() => { const r = document.querySelector('.property-date').getBoundingClientRect();
+  return [r.x, r.y, r.width, r.height]; })()"""
 
 
-def chip_places(capture, window):
-    """Where the page's date chip ("Datum: ...") may be on screen, as (x, y, w, h): its
-    extents in screen coordinates, then its window coordinates moved by the window's place."""
-    out = []
-    try:
-        for app in h._children(Atspi.get_desktop(0)):
-            for frame in h._children(app):
-                if capture not in (frame.get_name() or ""):
-                    continue
-                for node in h._walk(frame):
-                    # A button with a popup is no plain push button on the bus.
-                    if (node.get_name() or "").startswith("Datum:"):
-                        r = node.get_extents(Atspi.CoordType.SCREEN)
-                        out.append((r.x, r.y, r.width, r.height))
-                        r = node.get_extents(Atspi.CoordType.WINDOW)
-                        out.append((r.x + window[0], r.y + window[1], r.width, r.height))
-                        return out
-    except Exception as e:
-        print(f"# property bar: {e}")
-    return out
+class WindowPixels:
+    """Grabs of one window's own pixels (under a compositor: what the client has drawn into
+    it), in window coordinates; None while the window is smaller than the region."""
+
+    def __init__(self, x11, wid):
+        self.x11, self.wid = x11, int(wid)
+        g = x11.x.XGetGeometry
+        g.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+        self.out = [ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()] + \
+            [ctypes.c_uint() for _ in range(4)]
+
+    def size(self):
+        if not self.x11.x.XGetGeometry(self.x11.dpy, self.wid,
+                                       *[ctypes.byref(v) for v in self.out]):
+            return (0, 0)
+        return (self.out[3].value, self.out[4].value)
+
+    def grab(self, region):
+        x, y, w, hgt = region
+        width, height = self.size()
+        if x + w > width or y + hgt > height:
+            return None
+        x11 = self.x11
+        img = x11.x.XGetImage(x11.dpy, self.wid, x, y, w, hgt, 0xFFFFFFFF, x11.Z_PIXMAP)
+        if not img:
+            return None
+        data = ctypes.c_void_p.from_address(img + 16).value
+        stride = ctypes.c_int.from_address(img + 44).value
+        raw = ctypes.string_at(data, stride * hgt)
+        x11.x.XDestroyImage(img)
+        return [raw[r * stride:r * stride + w * 4] for r in range(hgt)]
 
 
-def timed(b, x11, start, kind, detail, region, ref):
-    """Runs `start`, then ms from the raw press of (kind, detail) to a grab of region == ref."""
+class Target:
+    """What to wait for: a region of the screen and the same region of the window's pixels,
+    each with its settled picture."""
+
+    def __init__(self, b, x11, pixels, screen, origin):
+        self.b, self.x11, self.pixels = b, x11, pixels
+        self.screen = screen
+        self.local = (screen[0] - origin[0], screen[1] - origin[1], screen[2], screen[3])
+
+    def settle(self, again=None):
+        """Takes the settled pictures; with `again`, also of the state `again` brings back, so
+        what differs between two openings (which option shows the focus) is not compared."""
+        screens, locals_ = [], []
+        for n in range(8):  # both phases of the caret's blink
+            if n == 4 and again:
+                again()
+            screens.append(self.x11.grab(self.screen))
+            locals_.append(self.pixels.grab(self.local))
+            self.b.settle(0.2)
+        self.on_screen = self.b.Reference(screens)
+        self.in_window = self.b.Reference(locals_) if None not in locals_ else None
+
+    def shown(self):
+        return self.on_screen.matches(self.x11.grab(self.screen))
+
+    def delivered(self):
+        return self.in_window is not None and self.in_window.matches(self.pixels.grab(self.local))
+
+
+def timed(b, x11, page, start, kind, detail, target):
+    """Runs `start`; wall-clock seconds of the raw press of (kind, detail), of the window's
+    pixels and of the screen equal to the target, and the page's marks since the press."""
     x11.events()
     b.pump()
+    page.evaluate("window.__barMarks.length = 0")
     proc = start()
-    pressed = drawn = None
+    pressed = delivered = shown = None
     end = time.monotonic() + 5
-    while time.monotonic() < end and drawn is None:
+    while time.monotonic() < end and shown is None:
         for k, d in x11.events():
             if k == kind and (detail is None or d == detail) and pressed is None:
-                pressed = time.monotonic()
-        if pressed is not None and ref.matches(x11.grab(region)):
-            drawn = time.monotonic()
+                pressed = time.time()
+        if pressed is not None:
+            if delivered is None and target.delivered():
+                delivered = time.time()
+            if target.shown():
+                shown = time.time()
         b.pump()
         time.sleep(0.001)
     proc.wait(5)
-    return None if drawn is None else (drawn - pressed) * 1000
+    b.settle(0.4)
+    marks = [(what, t / 1000, d) for what, t, d in page.evaluate("window.__barMarks.slice()")]
+    return pressed, delivered, shown, marks
 
 
-def settled(b, x11, region):
-    grabs = []
-    for _ in range(8):  # both phases of the caret's blink
-        grabs.append(x11.grab(region))
-        b.settle(0.2)
-    return b.Reference(grabs)
+def first(marks, pred, after=0.0):
+    return next((t for what, t, d in marks if t >= after and pred(what, d)), None)
 
 
-def repeat(b, rounds, measure, undo):
-    """The figures of `rounds` measurements, each undone by the key `undo` before the next."""
+def click_round(got):
+    pressed, delivered, shown, marks = got
+    if pressed is None or shown is None:
+        return None
+    event = first(marks, lambda w, d: w == "pointerdown")
+    placed = first(marks, lambda w, d: w == "placed")
+    grown = first(marks, lambda w, d: w == "resize" and d >= 560)
+    frame = first(marks, lambda w, d: w == "frame" and d >= 560, max(placed or 0, grown or 0))
+    return [pressed, event, placed, grown, frame, delivered, shown]
+
+
+def typing_round(got):
+    pressed, delivered, shown, marks = got
+    if pressed is None or shown is None:
+        return None
+    event = first(marks, lambda w, d: w == "keydown")
+    changed = first(marks, lambda w, d: w == "chip")
+    frame = first(marks, lambda w, d: w == "frame", changed or 0)
+    return [pressed, event, changed, frame, delivered, shown]
+
+
+def repeat(b, rounds, measure, undo, wid=None, closed=None):
+    """The rounds measured, each undone by the key `undo` (and, with `closed`, the window
+    back at that height) before the next."""
     out = []
     for _ in range(rounds):
-        ms = measure()
-        if ms is not None:
-            out.append(ms)
-        b.settle(0.3)
+        got = measure()
+        if got is not None:
+            out.append(got)
         h.sh("xdotool", "key", undo)
+        if closed is not None:
+            h.wait_until(lambda: height(wid) == closed, 2)
         b.settle(0.5)
     return out
 
 
-def key(name):
-    return subprocess.Popen(["xdotool", "key", name])
+def height(wid):
+    return (h.geometry(wid) or (0, 0, 0, 0))[3]
 
 
-def run(b, x11, rounds):
-    """Opens the capture window and prints the two figures; the window is left open."""
-    h.sh("xdotool", "key", "ctrl+shift+a")
-    b.settle(1.5)
-    wid = b.capture_window()
-    geo = h.geometry(wid) if wid else None
-    places = chip_places(b.CAPTURE, geo) if geo else []
-    if x11.xi_opcode is None:
-        print("# property bar: no XInput 2; no figures")
-        return
-    # The popover is open once the window has grown to its 560 pixels.
-    chip = None
-    for x, y, w, hgt in places:
-        h.sh("xdotool", "mousemove", str(x + w // 2), str(y + hgt // 2))
-        h.sh("xdotool", "click", "1")
-        if h.wait_until(lambda: (h.geometry(wid) or (0, 0, 0, 0))[3] >= 560, 2):
-            chip = (x, y, w, hgt)
-            break
-    if chip is None:
-        print(f"# property bar: a click on the date chip ({places}, window {geo}) opened no "
-              "popover; no figures")
-        return
-    x, y, w, hgt = chip
-    below = (x, y + hgt + 10, 180, 120)  # inside the popover, which is at least 200 wide
-    row = (x, y, 200, hgt)
+def chip_place(page, wid):
+    """The window's geometry and the date chip's place on screen, read once the card has
+    settled (it can still change height after the window is first shown)."""
+    geo = h.geometry(wid)
+    x, y, w, hgt = (round(v) for v in page.evaluate(CHIP_RECT))
+    return geo, (x + geo[0], y + geo[1], w, hgt)
 
-    # The click: one settled picture of the open popover, then rounds of click and Escape.
-    b.settle(1.0)
-    popover = settled(b, x11, below)
-    h.sh("xdotool", "key", "Escape")
-    b.settle(0.6)
-    clicks = []
-    if popover.matches(x11.grab(below), 0.9):
+
+def click_phase(b, x11, page, wid, rounds):
+    geo, (x, y, w, hgt) = chip_place(page, wid)
+    closed = geo[3]
+
+    def toggle(key_or_click, grown):
+        h.sh("xdotool", *key_or_click)
+        h.wait_until(lambda: (height(wid) >= 560) if grown else height(wid) == closed, 2)
+        b.settle(0.6)
+
+    h.sh("xdotool", "mousemove", str(x + w // 2), str(y + hgt // 2))
+    toggle(("click", "1"), True)
+    if height(wid) < 560:
+        print(f"# property bar: a click on the date chip ({x}, {y}) opened no popover; no figures")
+        return []
+    # The settled picture of the open popover over two openings, then rounds of click and
+    # Escape.
+    below = Target(b, x11, WindowPixels(x11, wid), (x, y + hgt + 10, 180, 120), geo)
+    below.settle(lambda: (toggle(("key", "Escape"), False), toggle(("click", "1"), True)))
+    toggle(("key", "Escape"), False)
+    if below.shown():
         print("# property bar: the popover's place looks the same closed; no click figures")
-    else:
-        clicks = repeat(b, rounds, lambda: timed(
-            b, x11, lambda: subprocess.Popen(["xdotool", "click", "1"]), b.X11.BUTTON_PRESSED, 1,
-            below, popover), "Escape")
+        return []
+    return repeat(b, rounds, lambda: click_round(timed(
+        b, x11, page, lambda: subprocess.Popen(["xdotool", "click", "1"]),
+        b.X11.BUTTON_PRESSED, 1, below)), "Escape", wid, closed)
 
-    # The keystroke: the title, focused two fields before the chip, ends in "morge".
+
+def typing_phase(b, x11, page, wid, rounds):
+    """The title, focused, ends in "morge"; each round types its "n"."""
     h.sh("xdotool", "mousemove", "0", "0")
-    h.sh("xdotool", "key", "shift+Tab", "shift+Tab")
+    page.evaluate("document.querySelector('.composer-title').focus()")
     h.sh("xdotool", "type", "--delay", "30", "Anruf morge")
     b.settle(0.5)
-    before = x11.grab(row)
+    geo, (x, y, w, hgt) = chip_place(page, wid)
+    row = Target(b, x11, WindowPixels(x11, wid), (x, y, 200, hgt), geo)
+    before = x11.grab(row.screen)
     h.sh("xdotool", "key", "n")
     b.settle(1.0)
-    updated = settled(b, x11, row)
-    if updated.matches(before, 0.9):
-        print("# property bar: the chip row looks the same after the keystroke; no typing figures")
-        return
+    row.settle()
+    if row.on_screen.matches(before, 0.9):
+        state = page.evaluate("[document.querySelector('.composer-title').value, "
+                              "document.querySelector('.property-date').textContent]")
+        print(f"# property bar: the chip row looks the same after the keystroke (title, chip: "
+              f"{state}); no typing figures")
+        return []
     h.sh("xdotool", "key", "BackSpace")
     b.settle(0.5)
     code = x11.keycode("n")
-    typing = repeat(b, rounds, lambda: timed(
-        b, x11, lambda: key("n"), b.X11.KEY_PRESSED, code, row, updated), "BackSpace")
+    typing = repeat(b, rounds, lambda: typing_round(timed(
+        b, x11, page, lambda: subprocess.Popen(["xdotool", "key", "n"]), b.X11.KEY_PRESSED,
+        code, row)), "BackSpace")
     h.sh("xdotool", "key", "ctrl+a", "BackSpace")
+    return typing
 
+
+def run(b, x11, rounds, port):
+    """Opens the capture window and prints the two figures; the window is left open."""
+    if x11.xi_opcode is None:
+        print("# property bar: no XInput 2; no figures")
+        return
+    h.sh("xdotool", "key", "ctrl+shift+a")
+    b.settle(1.5)
+    wid = b.capture_window()
+    if wid is None:
+        print("# property bar: no capture window; no figures")
+        return
+    try:
+        page = inspector.Page(port, "app://localhost/")
+        page.evaluate(MARKS)
+        clicks = click_phase(b, x11, page, wid, rounds)
+        typing = typing_phase(b, x11, page, wid, rounds)
+    except (inspector.InspectorError, OSError, TypeError) as e:
+        print(f"# property bar: the capture page cannot be scripted ({e!r}); no figures")
+        return
+    page.close()
+    report(b, clicks, typing, rounds)
+
+
+def report(b, clicks, typing, rounds):
     print(f"property bar: {len(clicks)} clicks, {len(typing)} keystrokes of {rounds}; "
           "ms after the raw press")
-    print(f"{'moment':<46}{'median':>8}{'p90':>8}{'min':>8}{'max':>8}")
-    for label, xs in (("date chip click to its popover drawn", clicks),
-                      ("title keystroke to the bar drawn updated", typing)):
+    print(f"{'moment':<52}{'median':>8}{'p90':>8}{'min':>8}{'max':>8}")
+    rows = [
+        ("date chip click to its popover drawn", clicks, 6),
+        ("  page: pointerdown", clicks, 1),
+        ("  page: popover placed (DOM)", clicks, 2),
+        ("  page: window grown to 560 (resize event)", clicks, 3),
+        ("  page: first frame at 560 with the popover", clicks, 4),
+        ("  window: WebKit's pixels of the popover in it", clicks, 5),
+        ("title keystroke to the bar drawn updated", typing, 5),
+        ("  page: keydown", typing, 1),
+        ("  page: date chip updated (DOM)", typing, 2),
+        ("  page: next frame", typing, 3),
+        ("  window: WebKit's pixels of the chip in it", typing, 4),
+    ]
+    for label, got, at in rows:
+        xs = [(r[at] - r[0]) * 1000 for r in got if r[at] is not None]
         if xs:
-            print(f"{label:<46}{statistics.median(xs):>8.1f}{b.p90(xs):>8.1f}{min(xs):>8.1f}"
+            print(f"{label:<52}{statistics.median(xs):>8.1f}{b.p90(xs):>8.1f}{min(xs):>8.1f}"
                   f"{max(xs):>8.1f}")

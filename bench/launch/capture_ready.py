@@ -27,6 +27,7 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "e2e"))
 import harness as h  # noqa: E402
+import inspector  # noqa: E402
 
 import gi  # noqa: E402
 
@@ -324,6 +325,7 @@ def main():
                                 stderr=subprocess.DEVNULL)]
     planner = h.Planner(PORT)
     env = h.make_env(WORK / "capture")
+    port = inspector.enable(env)  # the property bar's figures script the capture page
     if os.path.exists(h.socket_path(env)):
         os.unlink(h.socket_path(env))
     proc = h.launch(BINARY, env, log=WORK / "program.log")
@@ -388,7 +390,7 @@ def main():
             settle(0.4)
         report(rounds, missed, geo, "the key press (XInput 2 raw event)"
                if x11.xi_opcode is not None else "starting xdotool (no XInput 2)")
-        bar_timing.run(sys.modules[__name__], x11, PRESSES)
+        bar_timing.run(sys.modules[__name__], x11, PRESSES, port)
     finally:
         proc.terminate()
         try:

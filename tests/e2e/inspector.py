@@ -49,7 +49,7 @@ class WebSocket:
                            "Upgrade: websocket\r\nConnection: Upgrade\r\n"
                            f"Sec-WebSocket-Key: {key}\r\nSec-WebSocket-Version: 13\r\n\r\n"
                            ).encode())
-        self.buf = b""
+        self.buf = self.partial = b""
         while b"\r\n\r\n" not in self.buf:
             self.buf += self._chunk()
         head, self.buf = self.buf.split(b"\r\n\r\n", 1)
@@ -61,12 +61,6 @@ class WebSocket:
         if not data:
             raise InspectorError("the inspector closed the connection")
         return data
-
-    def _take(self, n):
-        while len(self.buf) < n:
-            self.buf += self._chunk()
-        out, self.buf = self.buf[:n], self.buf[n:]
-        return out
 
     def send(self, text):
         data = text.encode()
@@ -80,27 +74,43 @@ class WebSocket:
         mask = os.urandom(4)
         self.sock.sendall(head + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(data)))
 
+    def _frame(self):
+        """(fin, opcode, payload) of the first whole frame in the buffer, taken out; or None."""
+        buf = self.buf
+        if len(buf) < 2:
+            return None
+        n, at = buf[1] & 0x7F, 2
+        if n == 126:
+            n, at = (struct.unpack(">H", buf[2:4])[0], 4) if len(buf) >= 4 else (None, 0)
+        elif n == 127:
+            n, at = (struct.unpack(">Q", buf[2:10])[0], 10) if len(buf) >= 10 else (None, 0)
+        masked = buf[1] & 0x80
+        if n is None or len(buf) < at + (4 if masked else 0) + n:
+            return None
+        mask = buf[at:at + 4] if masked else None
+        at += 4 if masked else 0
+        data = buf[at:at + n]
+        if mask:
+            data = bytes(b ^ mask[i % 4] for i, b in enumerate(data))
+        self.buf = buf[at + n:]
+        return buf[0] & 0x80, buf[0] & 0x0F, data
+
     def receive(self, timeout):
+        """The next text message; socket.timeout when none is whole in time (nothing lost)."""
         self.sock.settimeout(timeout)
-        message = b""
         while True:
-            first, second = self._take(2)
-            n = second & 0x7F
-            if n == 126:
-                n = struct.unpack(">H", self._take(2))[0]
-            elif n == 127:
-                n = struct.unpack(">Q", self._take(8))[0]
-            mask = self._take(4) if second & 0x80 else None
-            data = self._take(n)
-            if mask:
-                data = bytes(b ^ mask[i % 4] for i, b in enumerate(data))
-            op = first & 0x0F
+            frame = self._frame()
+            if frame is None:
+                self.buf += self._chunk()
+                continue
+            fin, op, data = frame
             if op == 8:
                 raise InspectorError("the inspector closed the page's socket")
             if op in (9, 10):  # ping, pong
                 continue
-            message += data
-            if first & 0x80:
+            self.partial += data
+            if fin:
+                message, self.partial = self.partial, b""
                 return message.decode()
 
     def close(self):
