@@ -180,16 +180,23 @@ def height(wid):
     return (h.geometry(wid) or (0, 0, 0, 0))[3]
 
 
-def chip_place(page, wid):
-    """The window's geometry and the date chip's place on screen, read once the card has
-    settled (it can still change height after the window is first shown)."""
+def chip_place(b, page, wid):
+    """The window's geometry and the date chip's place on screen, read once the window has
+    kept its height for a second (the card can still change height after the first opening,
+    which moves the chip)."""
+    kept, since = height(wid), time.monotonic()
+    end = since + 8
+    while time.monotonic() - since < 1.0 and time.monotonic() < end:
+        b.settle(0.1)
+        if height(wid) != kept:
+            kept, since = height(wid), time.monotonic()
     geo = h.geometry(wid)
     x, y, w, hgt = (round(v) for v in page.evaluate(CHIP_RECT))
     return geo, (x + geo[0], y + geo[1], w, hgt)
 
 
 def click_phase(b, x11, page, wid, rounds):
-    geo, (x, y, w, hgt) = chip_place(page, wid)
+    geo, (x, y, w, hgt) = chip_place(b, page, wid)
     closed = geo[3]
 
     def toggle(key_or_click, grown):
@@ -202,8 +209,11 @@ def click_phase(b, x11, page, wid, rounds):
     if height(wid) < 560:
         print(f"# property bar: a click on the date chip ({x}, {y}) opened no popover; no figures")
         return []
-    # The settled picture of the open popover over two openings, then rounds of click and
-    # Escape.
+    # WebKit can make no frame for seconds after the window first grows (the window then
+    # shows the closed card), so the settled picture comes from the openings after it: two,
+    # then rounds of click and Escape.
+    toggle(("key", "Escape"), False)
+    toggle(("click", "1"), True)
     below = Target(b, x11, WindowPixels(x11, wid), (x, y + hgt + 10, 180, 120), geo)
     below.settle(lambda: (toggle(("key", "Escape"), False), toggle(("click", "1"), True)))
     toggle(("key", "Escape"), False)
@@ -221,7 +231,7 @@ def typing_phase(b, x11, page, wid, rounds):
     page.evaluate("document.querySelector('.composer-title').focus()")
     h.sh("xdotool", "type", "--delay", "30", "Anruf morge")
     b.settle(0.5)
-    geo, (x, y, w, hgt) = chip_place(page, wid)
+    geo, (x, y, w, hgt) = chip_place(b, page, wid)
     row = Target(b, x11, WindowPixels(x11, wid), (x, y, 200, hgt), geo)
     before = x11.grab(row.screen)
     h.sh("xdotool", "key", "n")
@@ -269,6 +279,10 @@ def run(b, x11, rounds, port):
 def report(b, clicks, typing, rounds):
     print(f"property bar: {len(clicks)} clicks, {len(typing)} keystrokes of {rounds}; "
           "ms after the raw press")
+    stalled = sum(1 for r in clicks if r[3] is not None and r[4] is not None and r[4] - r[3] > 0.1)
+    if stalled:
+        print(f"# {stalled} of the clicks: WebKit made no frame for over 100 ms after the window "
+              "grew")
     print(f"{'moment':<52}{'median':>8}{'p90':>8}{'min':>8}{'max':>8}")
     rows = [
         ("date chip click to its popover drawn", clicks, 6),
