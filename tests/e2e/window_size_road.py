@@ -47,6 +47,21 @@ def capture_geometry():
     return h.geometry(ids[0]) if ids else None
 
 
+def sized_to_card(quiet=3.0, timeout=15):
+    """Waits until the page has sized the window to its card (480 wide; it opens wider) and
+    the size has then held for `quiet` seconds: the card can still change height at first."""
+    kept, since = capture_geometry(), time.monotonic()
+    end = since + timeout
+    while time.monotonic() < end:
+        time.sleep(0.1)
+        now = capture_geometry()
+        if now != kept:
+            kept, since = now, time.monotonic()
+        elif kept and kept[2] == 480 and time.monotonic() - since >= quiet:
+            break
+    return kept
+
+
 def run(planner, check, quit_program, binary, work):
     planner.reset()
     env = h.make_env(work / "window-size")
@@ -60,7 +75,7 @@ def run(planner, check, quit_program, binary, work):
     try:
         h.sh("xdotool", "key", "ctrl+shift+a")
         shown = h.wait_until(lambda: h.viewable_named(CAPTURE), 5)
-        time.sleep(1.0)  # the page sizes the window to its card once it is shown
+        sized_to_card()
         try:
             page = inspector.Page(port, "app://localhost/")
         except (inspector.InspectorError, OSError) as e:
