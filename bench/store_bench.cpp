@@ -37,13 +37,14 @@ store::Data queue_of(size_t n) {
 void BM_EnqueueCaptureInto999(benchmark::State& state) {
     testing::AppWithStores env;
     env.app.add_window("main");
-    const store::Data base = queue_of(999);
     const JsonValue task = bench_task(5000);
+    // The store as a save of 999 captures leaves it, put back before each enqueue without
+    // another file save, whose flush would still be settling in the timed part.
+    if (!store::save_store(**env.store->lock(), queue_of(999))) state.SkipWithError("save failed");
+    const store::Store at_999 = **env.store->lock();
     for (auto _ : state) {
         state.PauseTiming();
-        // Back to 999 through a save, as the queue only ever changes, so the enqueue meets
-        // the store as it is between two captures.
-        if (!store::save_store(**env.store->lock(), base)) state.SkipWithError("reset failed");
+        **env.store->lock() = at_999;
         state.ResumeTiming();
         auto answer = capture::enqueue_capture(env.app, *env.store, "u-5120", task);
         if (!answer) state.SkipWithError(answer.error().c_str());
