@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "capture/commands.h"
 #include "store/save_detail.h"
@@ -68,30 +71,75 @@ void BM_SaveStore1000WithoutFlush(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveStore1000WithoutFlush)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// What the save cannot do without: the same bytes written to a temporary file, flushed,
-// renamed over the store file, and the folder flushed. The ratio of the enqueue above to
-// this is the cost of everything around the write.
+// What the save cannot do without: the bytes written to a temporary file, flushed, renamed
+// over the store file, and the folder flushed.
+bool raw_save(const std::string& folder, const std::string& text) {
+    const std::string path = folder + "/quick-capture.json", tmp = folder + "/quick-capture.tmp";
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool ok =
+        fd >= 0 && write(fd, text.data(), text.size()) == ssize_t(text.size()) && fsync(fd) == 0;
+    if (fd >= 0) close(fd);
+    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = ok && dir >= 0 && fsync(dir) == 0;
+    if (dir >= 0) close(dir);
+    return ok;
+}
+
 void BM_RawSaveOfTheSameBytes(benchmark::State& state) {
     testing::TempDir dir;
     std::string text;
     store::Data data = queue_of(999);
     data.captures.push_back({"u-5120", bench_task(5000)});
     store::write_store_data(text, data);
-    const std::string path = dir / "quick-capture.json", tmp = dir / "quick-capture.tmp";
     for (auto _ : state) {
-        int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        bool ok = fd >= 0 && write(fd, text.data(), text.size()) == ssize_t(text.size()) &&
-                  fsync(fd) == 0;
-        if (fd >= 0) close(fd);
-        ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
-        int folder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ok = ok && folder >= 0 && fsync(folder) == 0;
-        if (folder >= 0) close(folder);
-        if (!ok) state.SkipWithError("raw save failed");
+        if (!raw_save(dir.path(), text)) state.SkipWithError("raw save failed");
     }
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_RawSaveOfTheSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double median_of(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// The ratio of the enqueue to the raw save, taken in pairs: the flush's time on this disk
+// drifts by a factor of two within minutes, so two benchmarks run one after the other do not
+// compare. Each iteration times an enqueue into 999, then a raw save of the bytes it wrote,
+// each right after the store was put back in memory, so both meet the same cold caches.
+void BM_EnqueueAgainstRawSave(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    testing::AppWithStores env;
+    env.app.add_window("main");
+    testing::TempDir raw_dir;
+    const JsonValue task = bench_task(5000);
+    if (!store::save_store(**env.store->lock(), queue_of(999))) state.SkipWithError("save failed");
+    const store::Store at_999 = **env.store->lock();
+    std::vector<double> enqueue_ms, raw_ms;
+    for (auto _ : state) {
+        **env.store->lock() = at_999;
+        const auto t0 = Clock::now();
+        auto answer = capture::enqueue_capture(env.app, *env.store, "u-5120", task);
+        const auto t1 = Clock::now();
+        if (!answer) state.SkipWithError(answer.error().c_str());
+        const std::string text = (**env.store->lock()).written;
+        **env.store->lock() = at_999;
+        const auto t2 = Clock::now();
+        if (!raw_save(raw_dir.path(), text)) state.SkipWithError("raw save failed");
+        const auto t3 = Clock::now();
+        const double enqueue = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        enqueue_ms.push_back(enqueue);
+        raw_ms.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+        state.SetIterationTime(enqueue / 1000);
+    }
+    const double e = median_of(enqueue_ms), r = median_of(raw_ms);
+    state.counters["enqueue_ms"] = e;
+    state.counters["raw_ms"] = r;
+    state.counters["ratio"] = r > 0 ? e / r : 0;
+}
+BENCHMARK(BM_EnqueueAgainstRawSave)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The parts of the save around the write, alone.
 void BM_CopyQueueOf999(benchmark::State& state) {

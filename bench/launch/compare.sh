@@ -39,16 +39,11 @@ xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
 ' compare "$here" "$build" "$baseline" "$port" "$work" "$runs" 2>"$work/stderr.log" |
   grep --line-buffered -v "^SpiRegistry daemon"
 
-# The store row: the whole enqueue into 999 against the raw save of the same bytes. The two
-# interleave, so both meet the same disk load; CPU time is given too, as the flushes' wait
-# varies with what else writes to the disk.
-"$build/bench/tolvane_bench" --benchmark_filter='EnqueueCaptureInto999|RawSaveOfTheSameBytes' \
-  --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true 2>/dev/null |
-  awk '/_median/ { split($1, n, "/"); t[n[1]] = $2 " " $3; c[n[1]] = $4 " " $5 }
-       END { e = t["BM_EnqueueCaptureInto999"]; r = t["BM_RawSaveOfTheSameBytes"];
-             split(e, a, " "); split(r, b, " ");
-             ce = c["BM_EnqueueCaptureInto999"]; cr = c["BM_RawSaveOfTheSameBytes"];
-             split(ce, x, " "); split(cr, y, " ");
-             if (b[1] > 0) printf "| enqueue_capture into 999 with the full flush (CPU time) | %s (%s) | raw save %s (%s) | %.2f× (CPU %.2f×) |\n", e, ce, r, cr, a[1] / b[1], x[1] / y[1] }'
+# The store row: the enqueue into 999 and the raw save of the bytes it wrote, timed in pairs
+# so both meet the same disk load (its flushes' wait drifts within minutes); medians of each
+# repetition's pairs, then the median of five repetitions.
+"$build/bench/tolvane_bench" --benchmark_filter='EnqueueAgainstRawSave' \
+  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
+  awk '/_median/ { for (i = 1; i <= NF; i++) { split($i, kv, "="); if (kv[2] != "") v[kv[1]] = kv[2] } }
+       END { if (v["raw_ms"] > 0) printf "| enqueue_capture into 999 with the full flush, ms | %.2f | raw save %.2f | %.2f× (goal ≤ 1.3×) |\n", v["enqueue_ms"], v["raw_ms"], v["ratio"] }'
 exit 0

@@ -143,7 +143,7 @@ bool flush_folder_to_device(const std::string& folder, const std::function<int(i
 
 ReplaceResult replace_file(const std::string& path,
                            const std::function<bool(std::string&)>& serialise,
-                           const ReplaceOptions& options) {
+                           const ReplaceOptions& options, std::string* written) {
     auto folder = parent_folder(path);
     if (!folder) return ReplaceResult::NoParent;
     if (!make_folders(*folder)) return ReplaceResult::Failed;
@@ -160,6 +160,7 @@ ReplaceResult replace_file(const std::string& path,
     if (!write_all(file.fd, buffer)) return ReplaceResult::Failed;
     if (options.flush && !full_flush(file.fd)) return ReplaceResult::Failed;
     if (::rename(tmp.c_str(), path.c_str()) != 0) return ReplaceResult::Failed;
+    if (written) *written = std::move(buffer);
 
     // Without this the rename may still be only in memory: a power loss could bring back
     // the old file after the caller was told the new content is safe.

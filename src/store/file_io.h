@@ -49,10 +49,11 @@ struct ReplaceOptions {
 // Creates the parent folders, opens temp_path(path) (mode 0600 when new; anything but a
 // regular file there fails without waiting), serialises into
 // memory (false: unserialisable), writes the whole buffer, flushes it fully, renames it over
-// `path`, then flushes the folder so the rename itself survives a power loss.
+// `path`, then flushes the folder so the rename itself survives a power loss. Once the rename
+// is done, the bytes now in the file are moved into `*written` when given.
 ReplaceResult replace_file(const std::string& path,
                            const std::function<bool(std::string&)>& serialise,
-                           const ReplaceOptions& options = {});
+                           const ReplaceOptions& options = {}, std::string* written = nullptr);
 
 // True when the folder reached the device, or its file system answers that a folder cannot
 // be flushed (EINVAL, ENOTSUP, EOPNOTSUPP). `sync` replaces the system's flush (tests).

@@ -6,7 +6,7 @@ SaveResult replace_record_file(const std::string& path,
                                const std::function<bool(std::string&)>& serialise,
                                const SaveCodes& codes, const ReplaceOptions& options) {
     SaveResult out;
-    out.replaced = replace_file(path, serialise, options);
+    out.replaced = replace_file(path, serialise, options, &out.text);
     switch (out.replaced) {
         case ReplaceResult::Durable:
             break;

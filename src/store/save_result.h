@@ -18,6 +18,7 @@ struct SaveResult {
     bool record_replaced() const {
         return replaced == ReplaceResult::Durable || replaced == ReplaceResult::NotDurable;
     }
+    std::string text;  // what the file holds, when the record was replaced
 };
 
 // A store's codes for the failures a save can meet.

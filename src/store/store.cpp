@@ -30,9 +30,9 @@ bool depth_within(const JsonValue& v, int depth_left) {
 
 // After a save that replaced the file, its text. A failed save never reached the rename, so
 // the file, and what is remembered of it, are as they were.
-void remember_written(Store& store, const SaveResult& saved, std::string text) {
+void remember_written(Store& store, SaveResult& saved) {
     if (!saved.record_replaced()) return;
-    store.written = std::move(text);
+    store.written = std::move(saved.text);
     store.written_captures = store.data.captures.size();
 }
 
@@ -53,18 +53,16 @@ bool fits_reader_nesting(const Data& data) {
 }
 
 SaveResult save_store_with(Store& store, Data data, const ReplaceOptions& options) {
-    std::string text;
     SaveResult out = save_record(
         store.path, store.data, std::move(data),
-        [&text](std::string& buffer, const Data& record) {
+        [](std::string& buffer, const Data& record) {
             // A record the reader would refuse would stop every later start-up.
             if (!fits_reader_nesting(record)) return false;
             write_store_data(buffer, record);
-            text = buffer;
             return true;
         },
         kSaveCodes, options);
-    remember_written(store, out, std::move(text));
+    remember_written(store, out);
     return out;
 }
 
@@ -73,7 +71,6 @@ SaveResult append_capture_with(Store& store, Capture capture, const ReplaceOptio
     captures.push_back(std::move(capture));
     // The text on file is of the queue without the new capture only while the counts agree.
     const bool known = !store.written.empty() && store.written_captures + 1 == captures.size();
-    std::string text;
     SaveResult out = replace_record_file(
         store.path,
         [&](std::string& buffer) {
@@ -83,12 +80,11 @@ SaveResult append_capture_with(Store& store, Capture capture, const ReplaceOptio
                 buffer.clear();
                 write_store_data(buffer, store.data);
             }
-            text = buffer;
             return true;
         },
         kSaveCodes, options);
     if (!out.record_replaced()) captures.pop_back();
-    remember_written(store, out, std::move(text));
+    remember_written(store, out);
     return out;
 }
 
