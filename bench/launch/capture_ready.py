@@ -36,8 +36,6 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 import bar_timing  # noqa: E402
 
-BINARY, PORT, WORK = sys.argv[1], int(sys.argv[2]), pathlib.Path(sys.argv[3])
-PRESSES = int(sys.argv[4]) if len(sys.argv) > 4 else 20
 CAPTURE = "Quick capture"  # in the capture window's title
 TIMEOUT = 10.0  # seconds one opening may take before the round counts as missed
 
@@ -321,14 +319,16 @@ def title_box(nodes):
 
 
 def main():
+    binary, port_arg, work = sys.argv[1], int(sys.argv[2]), pathlib.Path(sys.argv[3])
+    presses = int(sys.argv[4]) if len(sys.argv) > 4 else 20
     helpers = [subprocess.Popen(["xcompmgr"], stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)]
-    planner = h.Planner(PORT)
-    env = h.make_env(WORK / "capture")
+    planner = h.Planner(port_arg)
+    env = h.make_env(work / "capture")
     port = inspector.enable(env)  # the property bar's figures script the capture page
     if os.path.exists(h.socket_path(env)):
         os.unlink(h.socket_path(env))
-    proc = h.launch(BINARY, env, log=WORK / "program.log")
+    proc = h.launch(binary, env, log=work / "program.log")
     try:
         if planner.wait_for(lambda r: r["kind"] == "listening", 30) is None:
             print("# the planner page did not load; no figures")
@@ -374,7 +374,7 @@ def main():
             return
 
         rounds, missed = [], 0
-        for i in range(PRESSES):
+        for i in range(presses):
             got = press(x11, watch, wid, geo, ref, title)
             if None in got:
                 missed += 1
@@ -390,7 +390,7 @@ def main():
             settle(0.4)
         report(rounds, missed, geo, "the key press (XInput 2 raw event)"
                if x11.xi_opcode is not None else "starting xdotool (no XInput 2)")
-        bar_timing.run(sys.modules[__name__], x11, PRESSES, port)
+        bar_timing.run(sys.modules[__name__], x11, presses, port)
     finally:
         proc.terminate()
         try:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # This program against the bare WebKitGTK baseline (../shared/baseline, or $TOLVANE_BASELINE):
 # builds both in Release, runs them alternately in one Xvfb session (compare.py), then the
-# capture shortcut benchmark and the store benchmarks, and prints one table. A benchmark, not
+# capture shortcut benchmark beside a bare WebKitGTK window shown from hidden (bare_show.py),
+# and the store benchmarks, and prints one table. A benchmark, not
 # a test: it always exits 0. Each run has its own runtime folder, so an instance of the
 # program running elsewhere does not take its launches. Usage: bench/launch/compare.sh BUILD_DIR [RUNS]
 set -uo pipefail
@@ -34,8 +35,11 @@ mkdir -p "$work"
 xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
   /usr/bin/python3 "$1/compare.py" "$2/tolvane" "$3/spike" "$4" "$5" "$6"
   mkdir -p "$5/capture"
-  /usr/bin/python3 "$1/capture_ready.py" "$2/tolvane" "$4" "$5/capture" 10 2>/dev/null |
-    awk "/^READY/ { print \"| capture shortcut → form drawn (READY, 10 presses), ms | median \" \$6 \", p90 \" \$7 \" | — | goal ≤ 33 |\" }"
+  /usr/bin/python3 "$1/capture_ready.py" "$2/tolvane" "$4" "$5/capture" 10 >"$5/capture.out" 2>/dev/null
+  /usr/bin/python3 "$1/bare_show.py" 10 >"$5/bare_show.out" 2>/dev/null
+  ours=$(awk "/^READY/ { print \"median \" \$6 \", p90 \" \$7 }" "$5/capture.out")
+  bare=$(awk "/^form drawn/ { print \"median \" \$(NF-3) \", p90 \" \$(NF-2) }" "$5/bare_show.out")
+  echo "| capture shortcut → form drawn (READY, 10 presses), ms | ${ours:-no figure} | bare window shown → drawn: ${bare:-no figure} | goal ≤ 33 |"
 ' compare "$here" "$build" "$baseline" "$port" "$work" "$runs" 2>"$work/stderr.log" |
   grep --line-buffered -v "^SpiRegistry daemon"
 

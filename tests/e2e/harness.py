@@ -167,6 +167,29 @@ def viewable_named(regex):
     return any(is_viewable(w) for w in windows_named(regex))
 
 
+def set_autorepeat(on):
+    """Turns the X server's key repeat on or off, so that a key held down in a test gives
+    exactly one press."""
+    import ctypes
+
+    class KeyboardControl(ctypes.Structure):
+        _fields_ = [(name, ctypes.c_int) for name in (
+            "key_click_percent", "bell_percent", "bell_pitch", "bell_duration", "led",
+            "led_mode", "key", "auto_repeat_mode")]
+    x = ctypes.CDLL("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XChangeKeyboardControl.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x.XOpenDisplay(None)
+    if not dpy:
+        return False
+    control = KeyboardControl(auto_repeat_mode=1 if on else 0)  # AutoRepeatModeOn / Off
+    x.XChangeKeyboardControl(dpy, 1 << 7, ctypes.byref(control))  # KBAutoRepeatMode
+    x.XCloseDisplay(dpy)  # flushes the request
+    return True
+
+
 def wait_until(pred, timeout, step=0.1):
     end = time.monotonic() + timeout
     while time.monotonic() < end:

@@ -587,6 +587,29 @@ def capture_steps(planner, env, proc):
     r = planner.call("pending_captures", {"userId": user})
     check("a second pending_captures answers []", r and r["ok"] and r["value"] == [], str(r))
 
+    # Typing may start before the shortcut's last key is up: the window has the keyboard
+    # from the press, not only from the release.
+    h.set_autorepeat(False)
+    try:
+        h.sh("xdotool", "keydown", "ctrl+shift+a")
+        shown = h.wait_until(lambda: h.viewable_named(CAPTURE), 5, step=0.02)
+        nodes = h.wait_page(CAPTURE, lambda ns: bool(title_box(ns) and title_box(ns).focused),
+                            10)
+        h.sh("xdotool", "keyup", "ctrl+shift")
+        h.sh("xdotool", "type", "--delay", "40", "Tee")
+        nodes = h.wait_page(CAPTURE, lambda ns: title_text(ns) == "Tee", 5)
+    finally:
+        h.sh("xdotool", "keyup", "a")
+        h.set_autorepeat(True)
+    check("keys typed while the shortcut's key is still down reach the title box",
+          shown and title_text(nodes) == "Tee", str(nodes))
+    nodes = h.wait_page(CAPTURE, lambda ns: title_text(ns) != "Tee", 1)
+    check("the shortcut key's release types nothing", title_text(nodes) == "Tee", str(nodes))
+    h.sh("xdotool", "key", "ctrl+a", "BackSpace")  # the draft would wait for the next opening
+    h.wait_page(CAPTURE, lambda ns: not title_text(ns), 5)
+    h.sh("xdotool", "key", "Escape")
+    check("Escape hides the capture window after the held shortcut", hide_wait())
+
     tagged_capture(planner, env, account)
 
     # A day and a priority set in the property bar by keyboard.

@@ -6,6 +6,7 @@
 #include <X11/XKBlib.h>
 
 #include <cstring>
+#include <utility>
 
 #include "shell/gtk/key_codes.h"
 #include "shell/gtk/x11.h"
@@ -129,17 +130,34 @@ GdkFilterReturn HotKeys::filter(GdkXEvent* xevent, GdkEvent*, gpointer self) {
     auto* ev = static_cast<XEvent*>(xevent);
     if (ev->type != KeyPress && ev->type != KeyRelease) return GDK_FILTER_CONTINUE;
     const XKeyEvent& k = ev->xkey;
+    const auto report = [&](const Grab& g, ShortcutEvent::State state) {
+        ShortcutEvent event;
+        event.id = g.key.id();
+        event.state = state;
+        HotKey key = g.key;  // the handler may change the grab list
+        keys->handler_(key, event, static_cast<guint32>(k.time));
+        return GDK_FILTER_REMOVE;
+    };
+    // Once its press has let go of the keyboard, a hot key's release goes to whichever of
+    // our windows has the focus (usually the one the press showed); it is still the hot
+    // key's, and the page never sees it.
+    if (keys->pressed_ && keys->pressed_->keycode == k.keycode) {
+        const Grab g = *std::exchange(keys->pressed_, std::nullopt);
+        if (ev->type == KeyRelease) return report(g, ShortcutEvent::State::Released);
+        // A new press of the key: its release went elsewhere, and the next one is this press's.
+    }
     if (k.window != DefaultRootWindow(k.display)) return GDK_FILTER_CONTINUE;
     unsigned mods = k.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask);
     for (const Grab& g : keys->grabs_) {
         if (g.keycode == k.keycode && g.mods == mods) {
-            ShortcutEvent event;
-            event.id = g.key.id();
-            event.state = ev->type == KeyPress ? ShortcutEvent::State::Pressed
-                                               : ShortcutEvent::State::Released;
-            HotKey key = g.key;  // the handler may change the grab list
-            keys->handler_(key, event, static_cast<guint32>(k.time));
-            return GDK_FILTER_REMOVE;
+            if (ev->type == KeyRelease) return report(g, ShortcutEvent::State::Released);
+            // The press's passive grab holds the whole keyboard until the key goes up. GTK
+            // ignores focus that arrives under a grab, so a window the handler shows would
+            // get the keyboard, and draw its caret, only at the release, and keys typed
+            // before it would reach no window. Letting go at once avoids both.
+            XUngrabKeyboard(k.display, k.time);
+            keys->pressed_ = g;
+            return report(g, ShortcutEvent::State::Pressed);
         }
     }
     return GDK_FILTER_CONTINUE;

@@ -4,6 +4,7 @@
 #include <gdk/gdk.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "shell/hotkey.h"
@@ -33,6 +34,8 @@ class HotKeys {
 
     Handler handler_;
     std::vector<Grab> grabs_;
+    // The hot key whose press let go of the keyboard and whose release is still to come.
+    std::optional<Grab> pressed_;
 };
 
 }  // namespace tolvane::shell::gtk

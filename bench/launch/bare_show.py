@@ -1,0 +1,173 @@
+#!/usr/bin/python3
+"""What a bare WebKitGTK window costs to come back on screen, as the floor under the capture
+window's figures (run inside Xvfb and a session bus by capture_ready.sh). A child process of
+this script holds a transparent, undecorated 480x300 GTK window with a web view of a small form
+page and nothing else: no program, no bridge, no stores. SIGUSR1 shows and presents it, then
+asks the page to focus its first box at the next animation frame, as the capture page does on
+an opening; SIGUSR2 moves the focus to the second box and hides it. Times count from the
+signal and end at:
+  mapped  the window's MapNotify;
+  first   the first grab of the window's area that differs from the screen without it;
+  drawn   the first grab that equals the settled form (first box focused, caret left out).
+The grab loop is capture_ready.py's. Usage: bare_show.py [SHOWS]"""
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import time
+
+TITLE = "Bare show"
+PAGE = """<!doctype html><html><head><style>
+html, body { margin: 0; background: transparent; font: 13px sans-serif; }
+.card { margin: 24px; border-radius: 13px; background: #fdfefd; overflow: hidden;
+        box-shadow: 0 8px 22px -6px #19231c3d, 0 0 0 1px #19231c1a; }
+header { height: 48px; background: #f7f7f5; border-bottom: 1px solid #e8ebe6; }
+.body { padding: 18px 18px 12px; display: flex; flex-direction: column; gap: 7px; }
+textarea { border: 0; resize: none; font: 550 17px sans-serif; background: transparent; }
+textarea:focus { outline: 2px solid #9cb9a5; outline-offset: 2px; }
+footer { height: 52px; background: #f7f7f5; border-top: 1px solid #e8ebe6; }
+</style></head><body><div class="card"><header></header><div class="body">
+<textarea id="first" rows="1" placeholder="Task name"></textarea>
+<textarea id="second" rows="1" placeholder="Notes"></textarea></div><footer></footer></div>
+<script>
+window.opened = () => requestAnimationFrame(() => document.getElementById("first").focus());
+window.leaving = () => document.getElementById("second").focus();
+</script></body></html>"""
+
+
+def window_process():
+    import gi
+    gi.require_version("Gdk", "3.0")
+    gi.require_version("Gtk", "3.0")
+    gi.require_version("WebKit2", "4.1")
+    from gi.repository import Gdk, GLib, Gtk, WebKit2
+
+    win = Gtk.Window(title=TITLE)
+    win.set_decorated(False)
+    win.set_keep_above(True)
+    win.set_skip_taskbar_hint(True)
+    win.set_skip_pager_hint(True)
+    win.set_default_size(480, 300)
+    win.move(400, 250)
+    visual = win.get_screen().get_rgba_visual()
+    if visual is not None:
+        win.set_visual(visual)
+    win.set_app_paintable(True)
+    view = WebKit2.WebView()
+    view.set_background_color(Gdk.RGBA(0, 0, 0, 0))
+    win.add(view)
+    view.show()
+
+    def run(script):
+        view.evaluate_javascript(script, -1, None, None, None, None, None)
+
+    def show(*_):
+        win.show()
+        win.present()
+        run("opened()")
+        return True
+
+    def hide(*_):
+        run("leaving()")
+        GLib.timeout_add(200, lambda: win.hide() and False)
+        return True
+
+    def loaded(_view, event):
+        if event == WebKit2.LoadEvent.FINISHED:
+            print("LOADED", flush=True)
+
+    view.connect("load-changed", loaded)
+    GLib.unix_signal_add(GLib.PRIORITY_HIGH, signal.SIGUSR1, show)
+    GLib.unix_signal_add(GLib.PRIORITY_HIGH, signal.SIGUSR2, hide)
+    view.load_html(PAGE, "http://127.0.0.1/")
+    win.show()
+    Gtk.main()
+
+
+def main():
+    import capture_ready as cr
+    import harness as h
+
+    shows = int(sys.argv[1]) if len(sys.argv) > 1 else 20
+    helpers = [subprocess.Popen(["xcompmgr"], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)]
+    child = subprocess.Popen([sys.executable, __file__, "--window"], stdout=subprocess.PIPE,
+                             text=True)
+    try:
+        if child.stdout.readline().strip() != "LOADED":
+            print("# the bare window did not load its page; no figures")
+            return
+        x11 = cr.X11()
+        cr.settle(1.0)
+        found = next(iter(h.windows_named(TITLE)), None)
+        if found is None:
+            print("# the bare window is not on screen; no figures")
+            return
+        wid, geo = int(found), h.geometry(found)
+
+        def hide():
+            x11.events()
+            os.kill(child.pid, signal.SIGUSR2)
+            cr.wait_for(lambda: any(k == cr.X11.UNMAP_NOTIFY and w == wid
+                                    for k, w in x11.events()), 5)
+            cr.settle(0.4)
+
+        # The settled picture: shown, first box focused, over the caret's blink.
+        os.kill(child.pid, signal.SIGUSR1)
+        cr.settle(1.5)
+        grabs = []
+        for _ in range(8):
+            grabs.append(x11.grab(geo))
+            cr.settle(0.2)
+        ref = cr.Reference(grabs)
+        hide()
+        rounds = []
+        for _ in range(shows):
+            x11.events()
+            empty = cr.Reference([x11.grab(geo)])
+            t0 = time.monotonic()
+            os.kill(child.pid, signal.SIGUSR1)
+            mapped = first = drawn = None
+            while time.monotonic() < t0 + 5 and drawn is None:
+                for kind, w in x11.events():
+                    if kind == cr.X11.MAP_NOTIFY and w == wid and mapped is None:
+                        mapped = time.monotonic()
+                if mapped is not None:
+                    rows = x11.grab(geo)
+                    if first is None and not empty.matches(rows, 0.9):
+                        first = time.monotonic()
+                    if ref.matches(rows):
+                        drawn = time.monotonic()
+                        first = first or drawn
+                time.sleep(0.002)
+            if None not in (mapped, first, drawn):
+                rounds.append([(t - t0) * 1000 for t in (mapped, first, drawn)])
+            cr.settle(0.3)
+            hide()
+        print(f"bare WebKitGTK window shown from hidden: {len(rounds)} of {shows} shows, "
+              f"{geo[2]}x{geo[3]}; ms after the signal")
+        if not rounds:
+            return
+        print(f"{'moment':<46}{'median':>8}{'p90':>8}{'min':>8}{'max':>8}")
+        for i, label in enumerate(("window mapped (MapNotify)",
+                                   "first frame on screen (grab = not the screen)",
+                                   "form drawn, first box focused (grab = settled)")):
+            xs = [r[i] for r in rounds]
+            print(f"{label:<46}{statistics.median(xs):>8.1f}{cr.p90(xs):>8.1f}"
+                  f"{min(xs):>8.1f}{max(xs):>8.1f}")
+    finally:
+        child.terminate()
+        child.wait(10)
+        for p in helpers:
+            p.terminate()
+
+
+if __name__ == "__main__":
+    if sys.argv[1:2] == ["--window"]:
+        window_process()
+    else:
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                        "tests", "e2e"))
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        main()
