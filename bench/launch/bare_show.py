@@ -128,21 +128,18 @@ def main():
             empty = cr.Reference([x11.grab(geo)])
             t0 = time.monotonic()
             os.kill(child.pid, signal.SIGUSR1)
-            mapped = first = drawn = None
-            while time.monotonic() < t0 + 5 and drawn is None:
+            mapped = None
+            frames = cr.Frames(x11, geo, empty, ref)
+            while time.monotonic() < t0 + 5 and frames.drawn is None:
                 for kind, w in x11.events():
                     if kind == cr.X11.MAP_NOTIFY and w == wid and mapped is None:
                         mapped = time.monotonic()
                 if mapped is not None:
-                    rows = x11.grab(geo)
-                    if first is None and not empty.matches(rows, 0.9):
-                        first = time.monotonic()
-                    if ref.matches(rows):
-                        drawn = time.monotonic()
-                        first = first or drawn
+                    frames.look()
                 time.sleep(0.002)
-            if None not in (mapped, first, drawn):
-                rounds.append([(t - t0) * 1000 for t in (mapped, first, drawn)])
+            moments = (mapped, frames.first, frames.drawn)
+            if None not in moments:
+                rounds.append([(t - t0) * 1000 for t in moments])
             cr.settle(0.3)
             hide()
         print(f"bare WebKitGTK window shown from hidden: {len(rounds)} of {shows} shows, "

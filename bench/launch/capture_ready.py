@@ -180,6 +180,23 @@ class Reference:
         return same >= share * len(self.stable)
 
 
+class Frames:
+    """Grabs of a window's area after it was mapped: `first` is when it first differs from the
+    screen without the window, `drawn` when it first equals the settled form."""
+
+    def __init__(self, x11, geo, empty, ref):
+        self.x11, self.geo, self.empty, self.ref = x11, geo, empty, ref
+        self.first = self.drawn = None
+
+    def look(self):
+        rows = self.x11.grab(self.geo)
+        if self.first is None and not self.empty.matches(rows, 0.9):
+            self.first = time.monotonic()
+        if self.ref.matches(rows):
+            self.drawn = time.monotonic()
+            self.first = self.first or self.drawn
+
+
 # ---- AT-SPI: focus events --------------------------------------------------------------------
 # WebKit keeps the page's own focus while the window is hidden, so the title box reports no
 # change when the window comes back with the title still focused. Each round therefore moves
@@ -283,9 +300,10 @@ def press(x11, watch, wid, geo, ref, title):
     empty = Reference([x11.grab(geo)])  # the screen without the window
     t0 = time.monotonic()
     key = subprocess.Popen(["xdotool", "key", "ctrl+shift+a"])
-    pressed = mapped = drawn = view = focus = key_end = first = None
+    pressed = mapped = view = focus = key_end = None
+    frames = Frames(x11, geo, empty, ref)
     end = t0 + TIMEOUT
-    while time.monotonic() < end and None in (mapped, drawn, view, focus):
+    while time.monotonic() < end and None in (mapped, frames.drawn, view, focus):
         if key_end is None and key.poll() is not None:
             key_end = time.monotonic()
         for kind, w in x11.events():
@@ -293,13 +311,8 @@ def press(x11, watch, wid, geo, ref, title):
                 pressed = time.monotonic()
             elif kind == X11.MAP_NOTIFY and w == wid and mapped is None:
                 mapped = time.monotonic()
-        if mapped is not None and drawn is None:
-            rows = x11.grab(geo)
-            if first is None and not empty.matches(rows, 0.9):
-                first = time.monotonic()
-            if ref.matches(rows):
-                drawn = time.monotonic()
-                first = first or drawn
+        if mapped is not None and frames.drawn is None:
+            frames.look()
         pump()
         view = view or watch.view_since(t0)
         focus = focus or watch.title_since(t0, title)
@@ -309,9 +322,10 @@ def press(x11, watch, wid, geo, ref, title):
     start = pressed if x11.xi_opcode is not None else t0
     if start is None:
         return [None] * 7
-    return [None if t is None else (t - start) * 1000 for t in (mapped, view, focus, drawn)] + \
+    return [None if t is None else (t - start) * 1000
+            for t in (mapped, view, focus, frames.drawn)] + \
         [(start - t0) * 1000, (key_end - t0) * 1000] + \
-        [None if first is None else (first - start) * 1000]
+        [None if frames.first is None else (frames.first - start) * 1000]
 
 
 def title_box(nodes):
