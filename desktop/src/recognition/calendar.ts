@@ -26,6 +26,11 @@ export function makeContext(reference: Date): RecognitionContext {
   };
 }
 
+/** A day the task record can hold: 0001-01-01 to 9999-12-31. */
+export function inRecordRange(day: string): boolean {
+  return /^\d{4}-\d{2}-\d{2}$/.test(day) && day >= "0001-01-01";
+}
+
 export function clockText(hour: number, minute: number): string | undefined {
   if (!Number.isInteger(hour) || !Number.isInteger(minute)) return undefined;
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return undefined;

@@ -46,6 +46,9 @@ function weekdayRules(p: PreparedTable, weekday: string, bound: boolean): Recogn
   return rules;
 }
 
+/** After the durations (stages 1 to 4), before the first clock rule (stage 5). */
+const IN_N_DAYS_STAGE = 4.5;
+
 export function dayRules(p: PreparedTable): RecognitionRule[] {
   const { table, filter } = p;
   const rules: RecognitionRule[] = [];
@@ -57,10 +60,12 @@ export function dayRules(p: PreparedTable): RecognitionRule[] {
   }
   const units = alternation([...activeWords(table.dayUnits, filter), ...activeWords(table.weekUnits, filter)]);
   if (units) {
+    // Ahead of every clock rule, as "in 2 hours" is masked ahead of them: an at-word of another
+    // table ("a" in "daqui a 2 semanas", "om" in "om 2 dagar") would take the count as an hour.
     for (const t of table.inN ?? []) {
       const body = template(t, `(?<n>${p.count})`, `(?<u>${units})`);
       rules.push(
-        tableRule(p, 11, "day", false, body, (g, _m, ctx) => {
+        tableRule(p, IN_N_DAYS_STAGE, "day", false, body, (g, _m, ctx) => {
           const n = g.n === undefined ? 1 : p.countValue(g.n);
           return ctx.addDays(n * (p.isWeekUnit(g.u ?? "") ? 7 : 1));
         }),

@@ -50,6 +50,18 @@ function afterFrameChar(text: string, index: number): boolean {
   return FRAME_CHAR.test(text.slice(pair ? index - 2 : index - 1, index));
 }
 
+const isDigit = (code: number) => code >= 0x30 && code <= 0x39;
+
+/** A match that begins with a digit right after a digit and ":" or "." would read the minutes of
+ *  a clock time ("9:05pm") or the decimals of a number as a number of its own. */
+function insideNumber(text: string, index: number): boolean {
+  if (index < 2 || !isDigit(text.charCodeAt(index))) return false;
+  const mark = text[index - 1];
+  return (mark === ":" || mark === ".") && isDigit(text.charCodeAt(index - 2));
+}
+
+const outsideFrame = (text: string, index: number) => afterFrameChar(text, index) || insideNumber(text, index);
+
 export interface Framed {
   /** Built on first use, then kept: most titles never need most patterns. */
   readonly pattern: RegExp;
@@ -60,8 +72,8 @@ export interface Framed {
   startBlocked(text: string, index: number): boolean;
 }
 
-/** Not after a letter, number, "_", "#" or "@", nor after the guard's words; not before a
- *  letter, number or "_". */
+/** Not after a letter, number, "_", "#" or "@", nor inside a number, nor after the guard's
+ *  words; not before a letter, number or "_". */
 export function framed(body: string, guard: GuardParts = NONE): Framed {
   const before = guard.test.before;
   let pattern: RegExp | undefined;
@@ -76,8 +88,8 @@ export function framed(body: string, guard: GuardParts = NONE): Framed {
       return prefilter;
     },
     startBlocked: before
-      ? (text, index) => afterFrameChar(text, index) || ((before.lastIndex = index), before.test(text))
-      : afterFrameChar,
+      ? (text, index) => outsideFrame(text, index) || ((before.lastIndex = index), before.test(text))
+      : outsideFrame,
   };
 }
 

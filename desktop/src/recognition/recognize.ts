@@ -1,5 +1,5 @@
 // Reading day, time and duration out of a task title.
-import { localDateText, makeContext } from "./calendar";
+import { inRecordRange, localDateText, makeContext } from "./calendar";
 import { parseDates } from "./dateParser";
 import { normalize_recognition_locale } from "./locale";
 import { recognition_rules } from "./ruleSet";
@@ -45,8 +45,17 @@ class Working {
     this.text = this.text.slice(0, start) + " ".repeat(end - start) + this.text.slice(end);
     this.blanked.fill(1, start, end);
   }
-  blankAll(pattern: RegExp): void {
-    for (const m of this.text.matchAll(pattern)) this.blank(m.index, m.index + m[0].length);
+  blankAll(pattern: RegExp, startBlocked?: (text: string, index: number) => boolean): void {
+    const text = this.text;
+    pattern.lastIndex = 0;
+    for (let m = pattern.exec(text); m; m = pattern.exec(text)) {
+      if (startBlocked?.(text, m.index)) {
+        pattern.lastIndex = m.index + 1;
+        continue;
+      }
+      if (m[0].length === 0) pattern.lastIndex++;
+      this.blank(m.index, m.index + m[0].length);
+    }
   }
   /** A match that runs across a blanked stretch would take words that are not its own. */
   crossesBlank(start: number, end: number): boolean {
@@ -79,7 +88,7 @@ export function recognize_title_fields(title: string, locale: string, reference:
   for (const rule of set.rules) {
     if (rule.ja && !japanese) continue;
     if (rule.field === null) {
-      if (!rule.prefilter || rule.prefilter.test(working.text)) working.blankAll(rule.pattern);
+      if (!rule.prefilter || rule.prefilter.test(working.text)) working.blankAll(rule.pattern, rule.startBlocked);
       continue;
     }
     const snapshot = working.text;
@@ -95,7 +104,7 @@ export function recognize_title_fields(title: string, locale: string, reference:
       }
       if (end === start) rule.pattern.lastIndex++;
       const value = rule.resolve(m, context);
-      if (value === undefined) continue;
+      if (value === undefined || (rule.field === "day" && typeof value === "string" && !inRecordRange(value))) continue;
       if (value === BLOCK) {
         working.blank(start, end);
         continue;
@@ -112,7 +121,8 @@ export function recognize_title_fields(title: string, locale: string, reference:
     for (const r of parseDates(code, working.text, reference)) {
       if (r.end !== undefined || r.start.isCertain("hour") || !r.start.isCertain("day")) continue;
       if (working.crossesBlank(r.index, r.index + r.text.length)) continue;
-      record("day", localDateText(r.start.date()), r.index, r.index + r.text.length);
+      const day = localDateText(r.start.date());
+      if (inRecordRange(day)) record("day", day, r.index, r.index + r.text.length);
     }
   }
 

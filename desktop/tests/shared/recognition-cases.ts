@@ -107,6 +107,45 @@ export const CASES: readonly RecognitionCase[] = [
     { title: "call at #team 9" },
     { title: "dec #x 24" },
   ]),
+  // The frame holds for the masking too: a word that merely ends in a lead word ("kitch-en",
+  // "Zo-om", "log-in") masks nothing.
+  ...on("en", [
+    { title: "clean kitchen 30 min", duration: [30, "30 min"] },
+    { title: "Zoom 30 min", duration: 30 },
+    { title: "meeting room 45 min", duration: 45 },
+    { title: "fix login 2 hours", duration: [120, "2 hours"] },
+  ]),
+  ...on("de", [{ title: "Termin 30 Minuten", duration: 30 }]),
+  // No match starts inside a clock time, so its minutes are never read as an hour.
+  ...on("en", [
+    { title: "call 9:05pm", time: ["21:05", "9:05pm"] },
+    { title: "call 10:11 am", time: ["10:11", "10:11 am"] },
+    { title: "read 7.30pm" },
+  ]),
+  ...on("de", [
+    { title: "Termin 18:00 Uhr", time: ["18:00", "18:00 Uhr"] },
+    { title: "Termin 9:15 Uhr", time: ["09:15", "9:15 Uhr"] },
+  ]),
+  ...on("fr", [
+    { title: "rdv 9:15h" },
+    { title: "rdv 9:05 h", time: ["09:05", "9:05"] },
+    { title: "1:05 h", time: ["01:05", "1:05"] },
+  ]),
+  // A count of days or weeks ahead is read before any at-word ("a", "om") can take its number.
+  ...on("pt", [
+    { title: "Viagem daqui a 2 semanas", day: ["2026-12-30", "daqui a 2 semanas"] },
+    { title: "Viagem daqui a duas semanas", day: ["2026-12-30", "daqui a duas semanas"] },
+  ]),
+  ...on("nl", [{ title: "resa om 2 dagar", day: ["2026-12-18", "om 2 dagar"] }]),
+  // A day the record cannot hold (0001-01-01 to 9999-12-31) is no day: the words stay.
+  ...on("en", [
+    { title: "call in 9999999 days" },
+    { title: "call in 999999 weeks" },
+    { title: "call 9999999 days from now" },
+    { title: "call in 999 weeks", day: "2046-02-07" },
+    { title: "review 0000-01-01" },
+    { title: "review 9999-12-31", day: "9999-12-31" },
+  ]),
   ...on("de", [{ title: "Arzt am 14:00 Freitag", day: ["2026-12-18", "Freitag"], time: ["14:00", "14:00"] }]),
   ...on("fr", [
     // The duration guard leaves "2h" after "à" to the clock rules.
