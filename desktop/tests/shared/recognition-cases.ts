@@ -146,6 +146,39 @@ export const CASES: readonly RecognitionCase[] = [
     { title: "review 0000-01-01" },
     { title: "review 9999-12-31", day: "9999-12-31" },
   ]),
+  // The edges of the limits, one row on each side where one side alone would let a bound move.
+  ...on("en", [
+    { title: "for 8 hours", duration: [480, "for 8 hours"] },
+    { title: "for 480 min", duration: 480 },
+    { title: "for 481 min" },
+    { title: "dentist 3 january 1000", day: ["1000-01-03", "3 january 1000"] },
+  ]),
+  // No date parser on a Polish page, which would read "3 january" alone.
+  ...on("pl", [{ title: "dentist 3 january 1000", day: "1000-01-03" }, { title: "dentist 3 january 0999" }]),
+  ...on("es", [
+    { title: "a las 5 de la noche", time: "05:00" },
+    { title: "a las 6 de la noche", time: "18:00" },
+    { title: "a las 11 de la noche", time: "23:00" },
+    { title: "a las 12 de la noche", time: "00:00" },
+  ]),
+  // The after-word of a guard counts only as a whole word: "sittenkin" (after all) is not "sitten" (ago).
+  ...on("fi", [
+    { title: "palaveri maanantaina sitten" },
+    { title: "palaveri maanantaina sittenkin", day: ["2026-12-21", "maanantaina"] },
+  ]),
+  ...on("ja", [
+    { title: "夜5時", time: "05:00" },
+    { title: "夜6時", time: "18:00" },
+    { title: "夜11時", time: "23:00" },
+    { title: "深夜12時", time: "00:00" },
+    // After から or まで a number is the end of a range, not a time or duration of its own.
+    { title: "10時から12時" },
+    { title: "月曜日まで2時間" },
+    { title: "1000年1月5日", day: "1000-01-05" },
+    { title: "0999年1月5日" },
+    // Minutes have at most two digits; "100分" is a duration of its own.
+    { title: "3時100分", time: ["03:00", "3時"], duration: [100, "100分"] },
+  ]),
   ...on("de", [{ title: "Arzt am 14:00 Freitag", day: ["2026-12-18", "Freitag"], time: ["14:00", "14:00"] }]),
   ...on("fr", [
     // The duration guard leaves "2h" after "à" to the clock rules.
