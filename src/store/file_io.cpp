@@ -149,9 +149,12 @@ ReplaceResult replace_file(const std::string& path,
     if (!make_folders(*folder)) return ReplaceResult::Failed;
 
     const std::string tmp = temp_path(path);
-    // A FIFO at the temporary path must fail the save, not wait for a reader.
-    Fd file(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0600));
-    if (file.fd < 0 || !is_regular_file(file.fd)) return ReplaceResult::Failed;
+    // Whatever a crash or someone else left there (a link to another file, a FIFO, a file
+    // open to others) is removed, and the save writes only a file it created itself; a
+    // folder there, or an entry that appears between the two steps, fails the save.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return ReplaceResult::Failed;
+    Fd file(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (file.fd < 0) return ReplaceResult::Failed;
 
     std::string buffer;
     buffer.reserve(128);

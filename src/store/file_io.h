@@ -46,8 +46,8 @@ struct ReplaceOptions {
     std::function<int(int folder_fd)> sync_folder;
 };
 
-// Creates the parent folders, opens temp_path(path) (mode 0600 when new; anything but a
-// regular file there fails without waiting), serialises into
+// Creates the parent folders, removes whatever is at temp_path(path) and creates it anew
+// (mode 0600, links not followed; a folder there fails), serialises into
 // memory (false: unserialisable), writes the whole buffer, flushes it fully, renames it over
 // `path`, then flushes the folder so the rename itself survives a power loss. Once the rename
 // is done, the bytes now in the file are moved into `*written` when given.

@@ -93,7 +93,7 @@ TEST(LoadReminders, DamagedOrUnreadableFilesEndStartUpUntouched) {
     }
 }
 
-TEST(LoadReminders, FifoInPlaceOfTheFileIsUnreadableAndAFifoTemporaryFailsTheSave) {
+TEST(LoadReminders, FifoInPlaceOfTheFileIsUnreadableAndAFifoTemporaryIsReplaced) {
     TempDir dir;
     {
         testing::Fifo fifo(dir / "reminders.json");
@@ -109,9 +109,8 @@ TEST(LoadReminders, FifoInPlaceOfTheFileIsUnreadableAndAFifoTemporaryFailsTheSav
     ASSERT_TRUE(fifo.made());
     auto saved = save_reminders(reminders, some_record("u"));
     EXPECT_FALSE(fifo.waited()) << "the save waited on the FIFO";
-    ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error(), "reminders_unwritable");
-    EXPECT_EQ(reminders.data, Data{});
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_EQ(read_file(reminders.path), text_of(some_record("u")));
 }
 
 TEST(SaveReminders, FailuresLeaveMemoryAndFileUnchanged) {
@@ -157,6 +156,27 @@ TEST(SaveReminders, NewFileIsOwnerOnly) {
     ASSERT_TRUE(save_reminders(reminders, some_record("u")));
     EXPECT_EQ(testing::mode_of(reminders.path), 0600u);
     EXPECT_EQ(reminders.data, some_record("u"));
+}
+
+// A link planted at the temporary path is replaced, never written through.
+TEST(SaveReminders, PlantedLinkAtTheTemporaryPathIsNotFollowed) {
+    for (bool target_exists : {true, false}) {
+        SCOPED_TRACE(target_exists ? "existing target" : "missing target");
+        TempDir dir;
+        const std::string target = dir / "elsewhere.txt";
+        if (target_exists) write_file(target, "not the store's");
+        std::filesystem::create_symlink(target, dir / "reminders.tmp");
+        Reminders reminders{dir / "reminders.json", Data{}};
+        ASSERT_TRUE(save_reminders(reminders, some_record("u")));
+        EXPECT_FALSE(std::filesystem::is_symlink(reminders.path));
+        EXPECT_EQ(read_file(reminders.path), text_of(some_record("u")));
+        EXPECT_EQ(testing::mode_of(reminders.path), 0600u);
+        if (target_exists) {
+            EXPECT_EQ(read_file(target), "not the store's");
+        } else {
+            EXPECT_FALSE(testing::exists(target));
+        }
+    }
 }
 
 TEST(SaveReminders, FolderFlushFailureTakesTheRecordButReportsUnwritable) {

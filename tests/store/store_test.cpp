@@ -417,7 +417,7 @@ TEST(SaveStore, FolderFlushFailureTakesTheRecordButReportsUnwritable) {
     EXPECT_EQ(read_file(store.path), text_of(store.data));
 }
 
-TEST(SaveStore, FifoAtTheTemporaryPathFailsWithoutWaiting) {
+TEST(SaveStore, FifoAtTheTemporaryPathIsReplacedWithoutWaiting) {
     TempDir dir;
     Store store{dir / "quick-capture.json", Data{}};
     ASSERT_TRUE(save_store(store, with_capture("u", "1")));
@@ -425,10 +425,46 @@ TEST(SaveStore, FifoAtTheTemporaryPathFailsWithoutWaiting) {
     ASSERT_TRUE(fifo.made());
     auto saved = save_store(store, with_capture("u", "2"));
     EXPECT_FALSE(fifo.waited()) << "the save waited on the FIFO";
-    ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error(), "capture_store_unwritable");
-    EXPECT_EQ(text_of(store.data), text_of(with_capture("u", "1")));
-    EXPECT_EQ(read_file(store.path), text_of(with_capture("u", "1")));
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_EQ(read_file(store.path), text_of(with_capture("u", "2")));
+}
+
+// Whatever was left at the temporary path, even a link planted by someone else, the save
+// writes a file of its own there: nothing outside the store is written or created.
+TEST(SaveStore, TemporaryFileIsCreatedAnewWithoutFollowingLinks) {
+    struct Case {
+        const char* name;
+        bool target_exists;
+        bool plant_link;
+    };
+    const Case cases[] = {{"link to an existing file", true, true},
+                          {"link to a missing file", false, true},
+                          {"stale file open to everyone", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string target = dir / "elsewhere.txt";
+        if (c.target_exists) write_file(target, "not the store's");
+        Store store{dir / "quick-capture.json", with_capture("u", "1")};
+        ASSERT_TRUE(save_store(store, store.data));
+        const std::string tmp = temp_path(store.path);
+        if (c.plant_link) {
+            std::filesystem::create_symlink(target, tmp);
+        } else {
+            write_file(tmp, "stale");
+            ::chmod(tmp.c_str(), 0666);
+        }
+        ASSERT_TRUE(save_store(store, with_capture("u", "2")));
+        EXPECT_FALSE(std::filesystem::is_symlink(store.path));
+        EXPECT_EQ(read_file(store.path), text_of(with_capture("u", "2")));
+        EXPECT_EQ(mode_of(store.path), 0600u);
+        EXPECT_FALSE(exists(tmp));
+        if (c.target_exists) {
+            EXPECT_EQ(read_file(target), "not the store's");
+        } else {
+            EXPECT_FALSE(exists(target));
+        }
+    }
 }
 
 // Some file systems cannot flush a folder and answer so; the rename is all they offer, and
