@@ -1,6 +1,9 @@
-// One recognition code measured in a fresh engine: the rule-set build on first use, the first
-// call, then after warm-up single calls on a 40-unit and a 500-unit title (median, p99), and the
-// date parser alone on the same titles. Runs as is in Node and, as source text, in Chromium.
+// One recognition code measured in a fresh engine: the rule-set build on first use, the page's
+// warm-up (all of it, and its longest slice), the first call on a 40-unit and then a 500-unit
+// title after it (what the first keystroke pays), then single calls on both (median, p99), and
+// the date parser alone on the same titles. Beside the 500-unit p99, the p99 of a plain loop of
+// the same median length, with no allocation and no pattern: what the machine's load alone
+// adds to a call that short. Runs as is in Node and, as source text, in Chromium.
 export async function measure(moduleUrl, code, title40, title500) {
   const m = await import(moduleUrl);
   const reference = new Date(2026, 11, 16, 12);
@@ -22,12 +25,35 @@ export async function measure(moduleUrl, code, title40, title500) {
   let t = now();
   m.recognition_rules(code);
   const build = now() - t;
+  const slices = [];
+  m.warm_recognition(code, (slice) => slices.push(slice));
+  let warm = 0;
+  let slice = 0;
+  while (slices.length) {
+    t = now();
+    slices.shift()();
+    const took = now() - t;
+    warm += took;
+    slice = Math.max(slice, took);
+  }
   t = now();
   m.recognize_title_fields(title40, code, reference);
   const first = now() - t;
+  t = now();
+  m.recognize_title_fields(title500, code, reference);
+  const first500 = now() - t;
   for (let i = 0; i < 200; i++) m.recognize_title_fields(i % 2 ? title40 : title500, code, reference);
   const short = timed(1000, () => m.recognize_title_fields(title40, code, reference));
   const long = timed(300, () => m.recognize_title_fields(title500, code, reference));
+  // The plain loop, sized to the 500-unit median.
+  let sink = 0;
+  const spin = (n) => {
+    for (let k = 0; k < n; k++) sink = (sink + k * 7) % 1000003;
+  };
+  let n = 1000;
+  for (t = now(); now() - t < 5; ) spin(n);
+  while (timed(9, () => spin(n)).median < long.median && n < 1e9) n *= 2;
+  const floor = timed(300, () => spin(n));
   let parser = null;
   if (code === "en" || code === "de" || code === "es") {
     for (let i = 0; i < 50; i++) m.parseDates(code, title500, reference);
@@ -36,5 +62,5 @@ export async function measure(moduleUrl, code, title40, title500) {
       long: timed(300, () => m.parseDates(code, title500, reference)),
     };
   }
-  return { code, build, first, short, long, parser };
+  return { code, build, warm, slice, first, first500, short, long, floor, parser, sink };
 }

@@ -104,16 +104,31 @@ async function inChromium(codes) {
 const codes = Object.keys(PHRASES);
 const f = (ms) => (ms === undefined || ms === null ? "-" : ms.toFixed(ms < 10 ? 3 : 1));
 const table = (engine, rows) => {
-  console.log(`\n${engine}: milliseconds (40 and 500 units; parser = the date parser alone on the same title)`);
-  console.log("code  build  first   40 med   40 p99  500 med  500 p99  parser 40 med  parser 500 med");
+  console.log(`\n${engine}: milliseconds (40 and 500 units; warm = the page's warm-up, slice = its longest task; first = ` +
+    `the first call after it; floor = p99 of a plain loop as long as the 500 median; parser = the date parser alone)`);
+  console.log("code  build   warm  slice  first 40  first 500   40 med   40 p99  500 med  500 p99  floor p99  parser 40 med  parser 500 med");
   for (const r of rows) {
     console.log(
-      [r.code.padEnd(4), f(r.build).padStart(6), f(r.first).padStart(6), f(r.short.median).padStart(8),
-        f(r.short.p99).padStart(8), f(r.long.median).padStart(8), f(r.long.p99).padStart(8),
+      [r.code.padEnd(4), f(r.build).padStart(6), f(r.warm).padStart(6), f(r.slice).padStart(6), f(r.first).padStart(9),
+        f(r.first500).padStart(10), f(r.short.median).padStart(8), f(r.short.p99).padStart(8), f(r.long.median).padStart(8),
+        f(r.long.p99).padStart(8), f(r.floor.p99).padStart(10),
         f(r.parser?.short.median).padStart(14), f(r.parser?.long.median).padStart(15)].join(" "),
     );
   }
 };
 table("Node " + process.version, codes.map(inNode));
-table("Chromium", await inChromium(codes));
+const chromiumRows = await inChromium(codes);
+table("Chromium", chromiumRows);
+// The rows compare.sh puts in its table: the worst code of each figure.
+const worst = (pick) => chromiumRows.reduce((a, b) => (pick(b) > pick(a) ? b : a));
+const p99 = worst((r) => r.long.p99);
+const floor = worst((r) => r.floor.p99);
+const first = worst((r) => Math.max(r.first, r.first500));
+const slice = worst((r) => r.slice);
+console.log(`| recognition of a 500-unit title in Chromium, p99 of 300 calls, ms, worst of ${codes.length} codes | ` +
+  `${f(p99.long.p99)} (${p99.code}; median ${f(p99.long.median)}) | plain loop as long, p99: worst ${f(floor.floor.p99)} ` +
+  `(${floor.code}), ${f(p99.floor.p99)} beside ${p99.code} | goal ≤ 8 |`);
+console.log(`| first keystroke after the warm-up in Chromium, 40 then 500 units, ms, worst code | ` +
+  `${f(first.first)}, ${f(first.first500)} (${first.code}) | a later call: median ${f(first.short.median)}, ` +
+  `${f(first.long.median)}; warm-up's longest task ${f(slice.slice)} (${slice.code}) | |`);
 if (!process.argv[2]) rmSync(dist, { recursive: true, force: true });

@@ -9,9 +9,6 @@ import type { DraftSlot } from "./stash";
 export function useRecognition(slot: DraftSlot, account: Account | null): DraftRecognition {
   const { locale } = useLocale();
   // While the window still waits hidden, not on the first keystroke.
-  useEffect(() => {
-    const id = setTimeout(() => warm_recognition(locale), 0);
-    return () => clearTimeout(id);
-  }, [locale]);
+  useEffect(() => warm_recognition(locale), [locale]);
   return recognizeDraft(slot.draft, slot.manual, locale, account?.timezone);
 }

@@ -1,11 +1,64 @@
-// Running the recogniser once ahead of the first keystroke: the first titles of a page compile
-// its patterns and the date parser's, which can take a few hundred milliseconds.
+// Compiling everything a title can need ahead of the first keystroke: the rule set, every
+// pattern (most are built only when a title first needs them) and the date parser. The
+// engine compiles a pattern once per kind of string (Latin-1 or not), and to machine code on
+// its second run, so each runs twice on a sample of each kind. The work is cut into slices,
+// one per task, so an opening that comes in between waits for one slice at most.
+import { normalize_recognition_locale } from "./locale";
 import { recognize_title_fields } from "./recognize";
+import { recognition_rules } from "./ruleSet";
+import type { RecognitionRuleSet } from "./types";
 
-const SAMPLE = "call tomorrow at 9:30 pm for 1h 30min on 3 march 2027";
+// "ł" makes the second sample a two-byte string.
+const SAMPLES = ["call tomorrow at 9:30 pm for 1h 30min on 3 march 2027", "ł 9:30 1h 3.3.2027"];
+const RULES_PER_SLICE = 2;
 
-export function warm_recognition(locale: string): void {
-  const reference = new Date();
-  // Twice: the engine compiles a pattern to machine code on its second run.
-  for (let i = 0; i < 2; i++) recognize_title_fields(SAMPLE, locale, reference);
+export type Schedule = (slice: () => void) => void;
+
+function runPattern(pattern: RegExp | undefined, text: string): void {
+  if (!pattern) return;
+  pattern.lastIndex = 0;
+  pattern.exec(text);
+  pattern.lastIndex = 0;
+}
+
+/** The slices after the rule set's build, which is the first. */
+function patternSlices(set: RecognitionRuleSet, locale: string): Array<() => void> {
+  const out: Array<() => void> = [];
+  for (const text of SAMPLES) {
+    for (let from = 0; from < set.rules.length; from += RULES_PER_SLICE) {
+      const rules = set.rules.slice(from, from + RULES_PER_SLICE);
+      out.push(() => {
+        for (let i = 0; i < 2; i++) {
+          for (const rule of rules) {
+            runPattern(rule.prefilter, text);
+            runPattern(rule.pattern, text);
+          }
+        }
+      });
+    }
+    out.push(() => {
+      for (let i = 0; i < 2; i++) {
+        for (const guard of [set.guard.before, set.guard.after, set.durationGuard]) runPattern(guard, text);
+        recognize_title_fields(text, locale);
+      }
+    });
+  }
+  return out;
+}
+
+/** Starts the warm-up; the returned function stops what is left of it. */
+export function warm_recognition(locale: string, schedule: Schedule = (slice) => void setTimeout(slice, 0)): () => void {
+  const todo: Array<() => void> = [
+    () => todo.push(...patternSlices(recognition_rules(normalize_recognition_locale(locale)), locale)),
+  ];
+  let stopped = false;
+  const next = () => {
+    if (stopped) return;
+    todo.shift()?.();
+    if (todo.length) schedule(next);
+  };
+  schedule(next);
+  return () => {
+    stopped = true;
+  };
 }

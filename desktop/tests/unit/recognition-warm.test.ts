@@ -1,0 +1,48 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { recognition_rules, warm_recognition } from "../../src/recognition";
+import { normalize_recognition_locale } from "../../src/recognition/locale";
+
+/** Runs the warm-up's slices one at a time, as the page's tasks would. */
+function slicer() {
+  const queue: Array<() => void> = [];
+  return { schedule: (slice: () => void) => void queue.push(slice), step: () => queue.shift()?.(), queue };
+}
+
+describe("warm_recognition", { timeout: 60_000 }, () => {
+  afterEach(() => vi.restoreAllMocks());
+
+  it.each(["en", "de", "pl", "ja"])("runs every pattern of %s twice on a Latin-1 and a two-byte string", (locale) => {
+    // Per pattern object: runs on Latin-1 strings, then on two-byte ones.
+    const runs = new Map<RegExp, [number, number]>();
+    const exec = RegExp.prototype.exec;
+    vi.spyOn(RegExp.prototype, "exec").mockImplementation(function (this: RegExp, text: string) {
+      const got = runs.get(this) ?? [0, 0];
+      let wide = 0;
+      for (let i = 0; i < text.length; i++) wide |= text.charCodeAt(i) > 0xff ? 1 : 0;
+      got[wide] = (got[wide] ?? 0) + 1;
+      runs.set(this, got);
+      return exec.call(this, text);
+    });
+    const s = slicer();
+    warm_recognition(locale, s.schedule);
+    while (s.queue.length) s.step();
+    const set = recognition_rules(normalize_recognition_locale(locale));
+    const seen = (re: RegExp) => (runs.get(re) ?? [0, 0]).every((n) => n >= 2);
+    const cold = set.rules.filter((r) => !seen(r.pattern) || (r.prefilter && !seen(r.prefilter)));
+    expect(cold.map((r) => r.pattern.source.slice(0, 60))).toEqual([]);
+  });
+
+  it("builds the rule set in a slice of its own and stops when told", () => {
+    const s = slicer();
+    const stop = warm_recognition("fi", s.schedule);
+    expect(s.queue).toHaveLength(1);
+    s.step();
+    expect(s.queue.length).toBe(1);
+    s.step();
+    const left = s.queue.length;
+    expect(left).toBe(1);
+    stop();
+    s.step();
+    expect(s.queue).toHaveLength(0);
+  });
+});
