@@ -75,10 +75,15 @@ std::string single_instance_socket_path(std::string_view identifier, const char*
     for (char& c : name) {
         if (c == '.' || c == '-') c = '_';
     }
+    name += "_si.sock";
+    const std::string in_tmp = "/tmp/" + name;
     // Relative or empty values are not a runtime folder.
-    std::string folder = runtime_dir != nullptr && runtime_dir[0] == '/' ? runtime_dir : "/tmp";
-    if (folder.back() != '/') folder += '/';
-    return folder + name + "_si.sock";
+    if (runtime_dir == nullptr || runtime_dir[0] != '/') return in_tmp;
+    std::string path = runtime_dir;
+    if (path.back() != '/') path += '/';
+    path += name;
+    // A path that does not fit a socket address would leave every launch running alone.
+    return path.size() < sizeof(sockaddr_un{}.sun_path) ? path : in_tmp;
 }
 
 std::string single_instance_lock_path(std::string_view socket_path) {

@@ -15,7 +15,8 @@
 namespace tolvane::shell {
 
 // The identifier with '.' and '-' turned into '_', then "_si.sock", in `runtime_dir` when it
-// names an absolute folder ($XDG_RUNTIME_DIR, owner-only), else in "/tmp".
+// names an absolute folder ($XDG_RUNTIME_DIR, owner-only) and the path fits a socket address,
+// else in "/tmp".
 std::string single_instance_socket_path(std::string_view identifier, const char* runtime_dir);
 // The lock file beside the socket: its path with ".sock" replaced by ".lock".
 std::string single_instance_lock_path(std::string_view socket_path);

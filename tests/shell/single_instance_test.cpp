@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -40,6 +41,15 @@ TEST(SingleInstance, SocketPathIsInTheRuntimeFolderWhenThereIsOne) {
         SCOPED_TRACE(c.runtime_dir ? c.runtime_dir : "(unset)");
         EXPECT_EQ(single_instance_socket_path(c.identifier, c.runtime_dir), c.path);
     }
+    // A socket address holds the path and its closing NUL: one byte more and the runtime
+    // folder cannot be used.
+    const size_t room = sizeof(sockaddr_un{}.sun_path) - 1;
+    const std::string name = "/app_tolvane_planner_si.sock";
+    const std::string fits = "/" + std::string(room - name.size() - 1, 'r');
+    EXPECT_EQ(single_instance_socket_path("app.tolvane.planner", fits.c_str()), fits + name);
+    const std::string too_long = fits + "r";
+    EXPECT_EQ(single_instance_socket_path("app.tolvane.planner", too_long.c_str()),
+              "/tmp/app_tolvane_planner_si.sock");
     EXPECT_EQ(single_instance_lock_path("/run/user/1000/app_tolvane_planner_si.sock"),
               "/run/user/1000/app_tolvane_planner_si.lock");
 }
@@ -156,43 +166,66 @@ constexpr int kRunning = 10;  // plus the number of hand-overs the running one r
     _exit(kRunning + received.load());
 }
 
+// Releases `launches` child launches at once on `path`; exactly one runs and every other
+// one hands over to it.
+void race_launches(const std::string& path, int launches) {
+    int release[2];
+    ASSERT_EQ(pipe(release), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < launches; ++i) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(release[1]);
+            launch_child(release[0], path, launches, i);
+        }
+        children.push_back(pid);
+    }
+    close(release[0]);
+    close(release[1]);  // every child's read returns at once
+    int running = 0, handed_over = 0, received = -1;
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        int code = WEXITSTATUS(status);
+        if (code == kHandedOver) ++handed_over;
+        if (code >= kRunning) {
+            ++running;
+            received = code - kRunning;
+        }
+    }
+    ASSERT_EQ(running, 1);
+    ASSERT_EQ(handed_over, launches - 1);
+    ASSERT_EQ(received, launches - 1) << "every other launch reached the running one";
+}
+
 TEST(SingleInstance, LaunchesReleasedTogetherLeaveExactlyOneRunning) {
     for (int launches : {2, 5}) {
         for (int trial = 0; trial < 50; ++trial) {
             SCOPED_TRACE(std::to_string(launches) + " launches, trial " + std::to_string(trial));
             TempDir dir;
-            const std::string path = dir / "app_si.sock";
-            int release[2];
-            ASSERT_EQ(pipe(release), 0);
-            std::vector<pid_t> children;
-            for (int i = 0; i < launches; ++i) {
-                pid_t pid = fork();
-                ASSERT_GE(pid, 0);
-                if (pid == 0) {
-                    close(release[1]);
-                    launch_child(release[0], path, launches, i);
-                }
-                children.push_back(pid);
-            }
-            close(release[0]);
-            close(release[1]);  // every child's read returns at once
-            int running = 0, handed_over = 0, received = -1;
-            for (pid_t pid : children) {
-                int status = 0;
-                ASSERT_EQ(waitpid(pid, &status, 0), pid);
-                ASSERT_TRUE(WIFEXITED(status));
-                int code = WEXITSTATUS(status);
-                if (code == kHandedOver) ++handed_over;
-                if (code >= kRunning) {
-                    ++running;
-                    received = code - kRunning;
-                }
-            }
-            ASSERT_EQ(running, 1);
-            ASSERT_EQ(handed_over, launches - 1);
-            ASSERT_EQ(received, launches - 1) << "every other launch reached the running one";
+            race_launches(dir / "app_si.sock", launches);
+            if (HasFatalFailure()) return;
         }
     }
+}
+
+// A runtime folder whose socket path does not fit a socket address must not leave every
+// launch running on its own.
+TEST(SingleInstance, LaunchesInALongRuntimeFolderStillLeaveOneRunning) {
+    TempDir dir;
+    const std::string runtime = dir.path() + "/" + std::string(100, 'r');
+    std::filesystem::create_directories(runtime);
+    // An identifier of this test's own, so that its path in /tmp meets no real instance.
+    const std::string identifier = "test.long-runtime." + std::to_string(getpid());
+    const std::string path = single_instance_socket_path(identifier, runtime.c_str());
+    for (int trial = 0; trial < 10 && !HasFatalFailure(); ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        race_launches(path, 3);
+    }
+    unlink(single_instance_lock_path(path).c_str());
+    unlink(path.c_str());
 }
 
 // A same-user client that sends a byte now and then and never finishes.
