@@ -35,9 +35,13 @@ export function switchAccount(
 }
 
 /**
- * A fresh draft once `userId`'s capture is queued. A refresh during the save may have brought
- * another account's draft, which stays.
+ * A fresh draft for `userId` once the capture sent for that user is queued. A refresh during
+ * the save may have put that draft aside for another account's, which stays on screen.
  */
-export function afterSave(state: DraftState, userId: string | null, newId: () => string): DraftState {
-  return state.accountId === userId ? { ...state, slot: freshSlot(newId) } : state;
+export function afterSave(state: DraftState, userId: string, newId: () => string): DraftState {
+  if (state.accountId === userId) return { ...state, slot: freshSlot(newId) };
+  if (!state.stash.has(userId)) return state;
+  const stash = new Map(state.stash);
+  stash.delete(userId);
+  return { ...state, stash };
 }

@@ -28,8 +28,8 @@ export interface SubmitSteps<Task> {
   hide(): Promise<unknown>;
   setSaving(saving: boolean): void;
   setStatus(key: "" | "task.invalid" | "desktop.savedLocally" | "desktop.captureFailed"): void;
-  /** New draft id, default draft, empty manual set. */
-  resetDraft(): void;
+  /** New draft id, default draft, empty manual set, for the user the task was sent for. */
+  resetDraft(userId: string): void;
   /** Focuses the title once the form is enabled again. */
   focusTitle(): void;
 }
@@ -47,7 +47,7 @@ export async function submitCapture<Task>(guard: SubmitGuard, steps: SubmitSteps
   steps.setStatus("");
   try {
     await steps.enqueue(userId, task);
-    steps.resetDraft();
+    steps.resetDraft(userId);
     steps.setStatus("desktop.savedLocally");
     await steps.hide().catch(() => undefined);
   } catch {

@@ -14,7 +14,7 @@ interface Drafts {
   /** Keeps the field's recognised words as plain title text. */
   keepAsText: (field: ManualField) => void;
   switchAccount: (accountId: string | null) => void;
-  afterSave: (userId: string | null) => void;
+  afterSave: (userId: string) => void;
 }
 
 /** The draft on screen and the ones put aside per account. */

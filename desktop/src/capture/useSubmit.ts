@@ -15,8 +15,8 @@ interface OnScreen {
 
 interface Handlers {
   setStatus: SubmitSteps<CaptureTask>["setStatus"];
-  /** The save for this user is queued. */
-  saved: (userId: string | null) => void;
+  /** The capture sent for this user is queued. */
+  saved: (userId: string) => void;
   focusTitle: () => void;
 }
 
@@ -45,7 +45,7 @@ export function useSubmit(onScreen: OnScreen, handlers: Handlers) {
       hide: () => call("hide_capture"),
       setSaving,
       setStatus: handlers.setStatus,
-      resetDraft: () => handlers.saved(latest.current.account?.id ?? null),
+      resetDraft: handlers.saved,
       focusTitle: handlers.focusTitle,
     });
 

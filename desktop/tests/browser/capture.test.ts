@@ -143,6 +143,36 @@ describe("capture page in Chromium", () => {
     await page.context().close();
   });
 
+  it("after a save during which another account came back, empties the sender's draft and keeps the other's", async () => {
+    const B = { ...ACCOUNT, id: "user-2", name: "Bo" };
+    const page = await open({ account: B, enqueueDelayMs: 300 });
+    const switchTo = (account: unknown) =>
+      page.evaluate((a) => {
+        const w = window as unknown as { __fake: { setup: { account: unknown } }; __fakeEmit(e: string): void };
+        w.__fake.setup.account = a;
+        w.__fakeEmit("capture-account-changed");
+      }, account);
+    await page.waitForSelector(".desktop-save:disabled");
+    await page.fill(".composer-title", "for Bo");
+    await switchTo(ACCOUNT);
+    await expect.poll(() => page.inputValue(".composer-title")).toBe("");
+    await page.fill(".composer-title", "Pay rent");
+    await page.press(".composer-title", "Enter");
+    await switchTo(B);
+    await expect.poll(() => page.inputValue(".composer-title")).toBe("for Bo");
+    await expect.poll(() => named(page, "hide_capture")).toHaveLength(1);
+    expect(await page.inputValue(".composer-title")).toBe("for Bo");
+    await switchTo(ACCOUNT);
+    await expect.poll(() => page.inputValue(".composer-title")).toBe("");
+    await page.fill(".composer-title", "Call Bo");
+    await page.press(".composer-title", "Enter");
+    await expect.poll(() => named(page, "enqueue_capture")).toHaveLength(2);
+    const [first, second] = (await named(page, "enqueue_capture")).map((c) => c.args as { userId: string; task: { id: string } });
+    expect([first!.userId, second!.userId]).toEqual(["user-1", "user-1"]);
+    expect(second!.task.id).not.toBe(first!.task.id);
+    await page.context().close();
+  });
+
   it("renders the form without the shell and calls nothing", async () => {
     const errors: string[] = [];
     const page = await open(null, errors);

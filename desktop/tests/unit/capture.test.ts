@@ -35,13 +35,20 @@ describe("draft stash", () => {
     expect(switchAccount(a, "A", ids)).toBe(a);
   });
 
-  it("starts a fresh draft after a save only while the saving account is still on screen", () => {
+  it("starts a fresh draft after a save for the user the capture was sent for, on screen or put aside", () => {
     const a = typed(switchAccount(empty, "A", ids), "for A");
     const saved = afterSave(a, "A", ids);
     expect(saved.slot.draft.title).toBe("");
     expect(saved.slot.draftId).not.toBe(a.slot.draftId);
-    const b = typed(switchAccount(a, "B", ids), "for B");
-    expect(afterSave(b, "A", ids)).toBe(b);
+    // B came back while A's capture was saving: B's draft stays, A's sent draft is gone.
+    const b = typed(switchAccount(typed(switchAccount(a, "B", ids), "for B"), "A", ids), "for A");
+    const bBack = switchAccount(b, "B", ids);
+    const afterA = afterSave(bBack, "A", ids);
+    expect(afterA.slot).toBe(bBack.slot);
+    const aAgain = switchAccount(afterA, "A", ids);
+    expect(aAgain.slot.draft.title).toBe("");
+    expect(aAgain.slot.draftId).not.toBe(b.slot.draftId);
+    expect(afterSave(bBack, "C", ids)).toBe(bBack);
   });
 });
 
@@ -90,7 +97,7 @@ function steps(overrides: Partial<SubmitSteps<{ id: string }>> = {}) {
     hide: () => (log.push("hide"), Promise.reject("window_failed")),
     setSaving: (v) => log.push(`saving ${v}`),
     setStatus: (k) => log.push(`status ${k}`),
-    resetDraft: () => log.push("reset"),
+    resetDraft: (u) => log.push(`reset ${u}`),
     focusTitle: () => log.push("focus"),
     ...overrides,
   };
@@ -106,7 +113,7 @@ describe("submit", () => {
     release(true);
     await Promise.all([first, second]);
     expect(log).toEqual([
-      "saving true", "status ", "enqueue U T1", "reset", "status desktop.savedLocally", "hide",
+      "saving true", "status ", "enqueue U T1", "reset U", "status desktop.savedLocally", "hide",
       "saving false", "focus",
     ]);
     expect(guard.active).toBe(false);
@@ -118,12 +125,22 @@ describe("submit", () => {
     const first = submitCapture(guard, s);
     release(false);
     await first;
-    expect(log).not.toContain("reset");
+    expect(log).not.toContain("reset U");
     expect(log).toContain("status desktop.captureFailed");
     const retry = submitCapture(guard, s);
     release(true);
     await retry;
     expect(log.filter((l) => l.startsWith("enqueue"))).toEqual(["enqueue U T1", "enqueue U T1"]);
+  });
+
+  it("resets the draft of the user the capture was sent for, not of one who came in meanwhile", async () => {
+    let user = "U";
+    const { s, log, release } = steps({ userId: () => user });
+    const done = submitCapture(new SubmitGuard(), s);
+    user = "V";
+    release(true);
+    await done;
+    expect(log.filter((l) => l.startsWith("reset"))).toEqual(["reset U"]);
   });
 
   it("does nothing signed out and shows task.invalid for a record that fails", async () => {
