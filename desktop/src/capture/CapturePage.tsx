@@ -73,9 +73,10 @@ export function CapturePage() {
       {settingsView ? (
         <div class="desktop-shortcut-settings">
           <ShortcutEditor
-            onSaved={() => {
+            onSaved={(left) => {
               setShortcutAvailable(true);
-              setSettingsView(false);
+              // A save that ends after its view was left must not close a view opened since.
+              if (!left) setSettingsView(false);
             }}
             onCancel={() => setSettingsView(false)}
           />

@@ -178,6 +178,26 @@ describe("shortcut editor in Chromium", () => {
     await page.context().close();
   });
 
+  it("a save that ends after its view was left leaves a view opened since, and its recording, alone", async () => {
+    const page = await open({ account: ACCOUNT, setDelayMs: 400 });
+    await openSettings(page);
+    await page.focus(FIELD);
+    await page.keyboard.press("Control+Shift+KeyB");
+    await page.click(SAVE);
+    await page.click(".desktop-shortcut-cancel");
+    await openSettings(page);
+    await page.focus(FIELD);
+    await page.keyboard.press("Control+Alt+KeyN");
+    await page.waitForFunction(() => (window as unknown as { __fake: { shortcut: string } }).__fake.shortcut === "Control+Shift+B");
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    expect(await page.isVisible(".desktop-shortcut-settings")).toBe(true);
+    expect(await field(page)).toBe("Ctrl Alt N");
+    await page.click(SAVE);
+    await page.waitForSelector(".composer-title");
+    expect((await named(page, "set_capture_shortcut")).map((c) => c.args.shortcut)).toEqual(["Control+Shift+B", "Control+Alt+N"]);
+    await page.context().close();
+  });
+
   it("loads again on a locale change, and a load that ends after the view closed does no harm", async () => {
     const errors: string[] = [];
     const page = await open({ account: ACCOUNT, shortcut: "Control+Alt+N" }, errors);

@@ -4,6 +4,7 @@ import {
   leavesRecorder,
   needsSystemHint,
   recordShortcut,
+  SuperKeys,
   type KeyPress,
 } from "../../src/capture/settings/shortcut";
 
@@ -44,8 +45,37 @@ describe("recording a shortcut from a key press", () => {
     ["Control alone", press("ControlRight", { ctrlKey: true }, "Control")],
     ["Alt held with Control", press("AltLeft", { ctrlKey: true, altKey: true }, "Alt")],
     ["Command alone", press("MetaLeft", { metaKey: true }, "Meta")],
+    // WebKitGTK's names for the Super key, which it does not report as metaKey.
+    ["Super alone", press("OSLeft", {}, "Meta")],
+    ["Super held with Control", press("OSRight", { ctrlKey: true }, "Meta")],
+    ["a key without a code", press("Unidentified", { ctrlKey: true }, "Unidentified")],
+    ["a key with an empty code", press("", { altKey: true }, "F13")],
   ])("%s records nothing", (_, e) => {
     expect(recordShortcut(e)).toBeNull();
+  });
+
+  it("counts a Super key held down as Command", () => {
+    expect(recordShortcut(press("KeyK", {}, "k"), true)).toBe("Command+K");
+    expect(recordShortcut(press("Space", { ctrlKey: true, shiftKey: true }, " "), true)).toBe("Command+Control+Shift+Space");
+    expect(recordShortcut(press("KeyK", {}, "k"), false)).toBeNull();
+    expect(recordShortcut(press("OSRight", {}, "Meta"), true)).toBeNull();
+    expect(recordShortcut(press("Unidentified", {}, "Unidentified"), true)).toBeNull();
+  });
+
+  it("follows the Super keys through their presses and releases", () => {
+    const keys = new SuperKeys();
+    keys.press("KeyK");
+    keys.press("ControlLeft");
+    expect(keys.down).toBe(false);
+    keys.press("OSLeft");
+    keys.press("OSRight");
+    keys.release("OSLeft");
+    expect(keys.down).toBe(true);
+    keys.release("OSRight");
+    expect(keys.down).toBe(false);
+    keys.press("MetaLeft");
+    keys.clear();
+    expect(keys.down).toBe(false);
   });
 
   it("leaves Tab and Shift+Tab to move the focus, and nothing else", () => {

@@ -4,7 +4,7 @@ import { invokeInShell } from "../../bridge/bridge";
 import { useLocale } from "../../i18n/LocaleProvider";
 import { IS_MAC } from "../../platform";
 import type { ShortcutState } from "../account";
-import { displayShortcut, leavesRecorder, needsSystemHint, recordShortcut } from "./shortcut";
+import { displayShortcut, leavesRecorder, needsSystemHint, recordShortcut, SuperKeys } from "./shortcut";
 import { useShortcutEditor, type ShortcutCommands } from "./useShortcutEditor";
 
 const shellCommands: ShortcutCommands = {
@@ -13,7 +13,8 @@ const shellCommands: ShortcutCommands = {
 };
 
 interface Props {
-  onSaved: () => void;
+  /** `left`: the save ended after this editor was closed. */
+  onSaved: (left: boolean) => void;
   onCancel: () => void;
   commands?: ShortcutCommands;
 }
@@ -24,6 +25,7 @@ export function ShortcutEditor({ onSaved, onCancel, commands = shellCommands }: 
   const editor = useShortcutEditor(commands, locale, onSaved);
   const field = useRef<HTMLInputElement>(null);
   const saveButton = useRef<HTMLButtonElement>(null);
+  const superKeys = useRef(new SuperKeys()).current;
 
   // A control disabled while saving drops the focus; give it back so the keys keep working.
   useEffect(() => {
@@ -35,7 +37,8 @@ export function ShortcutEditor({ onSaved, onCancel, commands = shellCommands }: 
     if (leavesRecorder(e)) return;
     e.preventDefault();
     e.stopPropagation();
-    const text = recordShortcut(e);
+    const text = recordShortcut(e, superKeys.down);
+    superKeys.press(e.code);
     if (text !== null) editor.record(text);
   };
 
@@ -52,6 +55,8 @@ export function ShortcutEditor({ onSaved, onCancel, commands = shellCommands }: 
           value={displayShortcut(editor.value, IS_MAC)}
           disabled={editor.busy}
           onKeyDown={onKeyDown}
+          onKeyUp={(e) => superKeys.release(e.code)}
+          onBlur={() => superKeys.clear()}
         />
       </label>
       <p class="settings-help">{t("desktop.recordShortcut")}</p>

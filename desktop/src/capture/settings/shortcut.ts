@@ -10,7 +10,14 @@ export interface KeyPress {
   shiftKey: boolean;
 }
 
-const MODIFIER_CODES = ["Meta", "Control", "Alt", "Shift"];
+// WebKitGTK names the Windows (Super) key "OSLeft"/"OSRight" and leaves `metaKey` false while
+// it is held; Chromium names it "MetaLeft"/"MetaRight".
+const SUPER_CODES = new Set(["MetaLeft", "MetaRight", "OSLeft", "OSRight"]);
+const MODIFIER_CODES = ["Meta", "OS", "Control", "Alt", "Shift"];
+// Codes that name no key the program can register.
+const UNUSABLE_CODES = new Set(["", "Unidentified"]);
+
+export const isSuperCode = (code: string) => SUPER_CODES.has(code);
 
 /** "KeyA" gives "A", "Digit5" gives "5"; every other code stands as it is. */
 function keyName(code: string): string {
@@ -21,17 +28,42 @@ function keyName(code: string): string {
 
 /**
  * The shortcut text a key press records, or null when it records nothing: no modifier held,
- * or a modifier pressed alone.
+ * a modifier pressed alone, or a key without a usable code. `superHeld` tells of a Super key
+ * the event itself does not report.
  */
-export function recordShortcut(e: KeyPress): string | null {
+export function recordShortcut(e: KeyPress, superHeld = false): string | null {
   const modifiers: string[] = [];
-  if (e.metaKey) modifiers.push("Command");
+  if (e.metaKey || superHeld) modifiers.push("Command");
   if (e.ctrlKey) modifiers.push("Control");
   if (e.altKey) modifiers.push("Alt");
   if (e.shiftKey) modifiers.push("Shift");
   const name = keyName(e.code);
-  if (modifiers.length === 0 || MODIFIER_CODES.some((m) => name.startsWith(m))) return null;
+  if (modifiers.length === 0 || UNUSABLE_CODES.has(name) || MODIFIER_CODES.some((m) => name.startsWith(m))) {
+    return null;
+  }
   return [...modifiers, name].join("+");
+}
+
+/** The Super keys held, followed through their own presses and releases. */
+export class SuperKeys {
+  private held = new Set<string>();
+
+  get down(): boolean {
+    return this.held.size > 0;
+  }
+
+  press(code: string): void {
+    if (isSuperCode(code)) this.held.add(code);
+  }
+
+  release(code: string): void {
+    this.held.delete(code);
+  }
+
+  /** A release that happens while the field has no focus is never seen. */
+  clear(): void {
+    this.held.clear();
+  }
 }
 
 /** Tab moves the focus on; every other key belongs to the recorder. */

@@ -23,7 +23,8 @@ export interface ShortcutEditorState {
 export function useShortcutEditor(
   commands: ShortcutCommands,
   reloadKey: unknown,
-  onSaved: () => void,
+  /** `left`: the editor was closed before the save ended. */
+  onSaved: (left: boolean) => void,
 ): ShortcutEditorState {
   const [value, setValue] = useState("");
   const [saved, setSaved] = useState("");
@@ -73,12 +74,12 @@ export function useShortcutEditor(
       () => {
         sending.current = false;
         // The program holds the new shortcut now, so the page hears of it even when the
-        // editor was closed meanwhile.
+        // editor was closed meanwhile; a view opened since then is not this one.
         if (live.current) {
           setSaved(sent);
           setSaving(false);
         }
-        latest.current.onSaved();
+        latest.current.onSaved(!live.current);
       },
       () => {
         sending.current = false;
