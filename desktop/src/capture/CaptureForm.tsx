@@ -25,6 +25,8 @@ interface Props {
   onKeepAsText: (field: ManualField) => void;
   /** Whether a popover, the list menu or the tag picker is open. */
   onPickerOpen: (open: boolean) => void;
+  /** Counts the window's openings. */
+  opening: number;
   onSubmit: () => void;
   onOpenPlanner: () => void;
 }
@@ -75,6 +77,7 @@ export function CaptureForm(props: Props) {
           lists={props.lists}
           onChange={props.onChange}
           onOpen={({ popover, menu }) => props.onPickerOpen(popover || menu)}
+          opening={props.opening}
         />
       </fieldset>
       <p class="desktop-capture-status" role="status">

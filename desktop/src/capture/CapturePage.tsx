@@ -22,6 +22,7 @@ export function CapturePage() {
   const [status, setStatus] = useState<TextKey | "">("");
   const [settingsView, setSettingsView] = useState(false);
   const [pickerOpen, setPickerOpen] = useState(false);
+  const [openings, setOpenings] = useState(0);
 
   const card = useRef<HTMLDivElement>(null);
   const titleRef = useRef<HTMLTextAreaElement>(null);
@@ -31,6 +32,7 @@ export function CapturePage() {
     switchAccount: drafts.switchAccount,
     opened: () => {
       setSettingsView(false);
+      setOpenings((n) => n + 1);
       requestAnimationFrame(() => titleRef.current?.focus());
     },
   });
@@ -99,6 +101,7 @@ export function CapturePage() {
           onChange={drafts.applyChange}
           onKeepAsText={drafts.keepAsText}
           onPickerOpen={setPickerOpen}
+          opening={openings}
           onSubmit={() => void submit()}
           onOpenPlanner={planner}
         />

@@ -13,6 +13,12 @@ const sentTask = async (page: Page) => {
   await expect.poll(() => named(page, "enqueue_capture")).toHaveLength(1);
   return ((await named(page, "enqueue_capture"))[0]!.args as { task: Record<string, unknown> }).task;
 };
+const sizes = async (page: Page) => (await named(page, "plugin:window|set_size")).map((c) => c.args);
+/** Lets the resize observers and animation frames of the last change run. */
+const settle = (page: Page) =>
+  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(done)))));
+const emit = (page: Page, event: string) =>
+  page.evaluate((e) => (window as unknown as { __fakeEmit(e: string): void }).__fakeEmit(e), event);
 const todayIn = (zone: string, plus = 0) => {
   const at = new Date(Date.now() + plus * 86_400_000);
   return new Intl.DateTimeFormat("en-CA", { timeZone: zone, year: "numeric", month: "2-digit", day: "2-digit" }).format(at);
@@ -97,8 +103,16 @@ describe("property bar by mouse", () => {
       els.map((el) => [el.textContent, (el.querySelector(".list-dot") as HTMLElement | null)?.style.background ?? el.querySelector(".list-emoji")?.textContent]),
     );
     expect(items).toEqual([["Inbox", undefined], ["Home", "rgb(47, 158, 104)"], ["Work", "rgb(232, 102, 28)"], ["✈️Trips", "✈️"]]);
+    const checked = () =>
+      page.$$eval(".property-popover-list [role=menuitemradio]", (els) =>
+        els.filter((el) => el.querySelector(".property-check")?.checkVisibility()).map((el) => el.textContent),
+      );
+    expect(await checked()).toEqual(["Inbox"]);
     await page.click(".property-popover-list >> text=Work");
     expect(await page.getAttribute(chip("list"), "aria-label")).toBe("Add to Work");
+    await page.click(chip("list"));
+    expect(await checked()).toEqual(["Work"]);
+    await page.keyboard.press("Escape");
     // By keyboard: the menu opens on the current list; the arrows move, Enter chooses.
     await page.focus(chip("list"));
     await page.keyboard.press("Enter");
@@ -202,6 +216,85 @@ describe("property bar by keyboard", () => {
     expect(await named(page, "hide_capture")).toEqual([]);
     await page.keyboard.press("Escape");
     await expect.poll(() => named(page, "hide_capture")).toHaveLength(1);
+    await page.context().close();
+  });
+
+  it("sends the window size once for each opening and closing of a popover", async () => {
+    const page = await open({ account: ACCOUNT });
+    await expect.poll(() => named(page, "plugin:window|set_size")).not.toHaveLength(0);
+    await settle(page);
+    const card = (await sizes(page)).at(-1);
+    const before = (await sizes(page)).length;
+    await page.click(chip("priority"));
+    await settle(page);
+    await page.keyboard.press("Escape");
+    await settle(page);
+    await page.click(chip("list"));
+    await settle(page);
+    await page.keyboard.press("Escape");
+    await settle(page);
+    expect((await sizes(page)).slice(before)).toEqual([{ width: 480, height: 560 }, card, { width: 480, height: 560 }, card]);
+    await page.context().close();
+  });
+
+  it("closes the open popover on Escape wherever the focus is, and forgets it when the bar goes or the window opens again", async () => {
+    const page = await open({ account: ACCOUNT });
+    await expect.poll(() => named(page, "plugin:window|set_size")).not.toHaveLength(0);
+    await settle(page);
+    const card = (await sizes(page)).at(-1);
+    // The focus went back to the chip while its popover stayed open.
+    await page.click(chip("priority"));
+    await page.keyboard.press("Shift+Tab");
+    expect(await focusedClass(page)).toContain("property-priority");
+    expect(await page.$(".property-popover-priority")).not.toBeNull();
+    await page.keyboard.press("Escape");
+    expect(await page.$(".property-popover")).toBeNull();
+    expect(await named(page, "hide_capture")).toEqual([]);
+    await expect.poll(async () => (await sizes(page)).at(-1)).toEqual(card);
+
+    // The settings view opened by keyboard while a popover is open.
+    await page.click(chip("duration"));
+    await page.keyboard.press("Shift+Tab");
+    await page.focus(".desktop-capture-settings");
+    await page.keyboard.press("Enter");
+    await page.waitForSelector(".desktop-shortcut-field:enabled");
+    await settle(page);
+    expect((await sizes(page)).at(-1)!.height).toBeLessThan(560);
+    await page.focus(".desktop-shortcut-cancel");
+    await page.keyboard.press("Escape");
+    await page.waitForSelector(".composer-title");
+    await expect.poll(async () => (await sizes(page)).at(-1)).toEqual(card);
+
+    // A new opening of the window starts with no popover open.
+    await page.click(chip("date"));
+    await expect.poll(async () => (await sizes(page)).at(-1)).toEqual({ width: 480, height: 560 });
+    await emit(page, "capture-opened");
+    await expect.poll(() => page.$(".property-popover")).toBeNull();
+    await expect.poll(async () => (await sizes(page)).at(-1)).toEqual(card);
+    await page.keyboard.press("Escape");
+    await expect.poll(() => named(page, "hide_capture")).toHaveLength(1);
+    await page.context().close();
+  });
+
+  it("shows the date field's last day on its chips and refuses it at submit with the page's message", async () => {
+    const errors: string[] = [];
+    const page = await open({ account: ACCOUNT }, errors, TALL);
+    await page.fill(".composer-title", "Far away");
+    await page.click(chip("date"));
+    await page.fill(".property-popover-date .property-date-input", "275760-09-13");
+    await page.keyboard.press("Enter");
+    expect(await text(page, chip("date"))).toBe("275760-09-13");
+    await page.click(chip("more"));
+    await page.click(chip("deadline"));
+    await page.fill(".property-popover-deadline .property-date-input", "275760-09-13");
+    await page.keyboard.press("Enter");
+    expect(await text(page, chip("deadline"))).toBe("275760-09-13");
+    await page.press(".composer-title", "Enter");
+    await expect.poll(() => page.textContent(".desktop-capture-status")).toBe(
+      "Could not apply this change. Check the task fields; the workspace holds up to 1,000 tasks, including recurring occurrences.",
+    );
+    expect(await named(page, "enqueue_capture")).toEqual([]);
+    expect(errors).toEqual([]);
     await page.context().close();
   });
 

@@ -47,6 +47,14 @@ describe("value texts", () => {
     expect(dateText("2026-03-27", "2026-03-28", "de", t)).toBe("27. März");
   });
 
+  it("shows the date field's far days without throwing, the last one as it came", () => {
+    expect(dateText("275760-09-12", "2026-03-28", "en", t)).toBe("Sep 12");
+    expect(dateText("275760-09-13", "2026-03-28", "en", t)).toBe("275760-09-13");
+    const far = { ...fresh, day: "275760-09-13", deadline: "275760-09-13" };
+    expect(chipView("date", far, ctx, false, t).shown).toBe("275760-09-13");
+    expect(chipView("deadline", far, ctx, false, t).label).toContain("275760-09-13");
+  });
+
   it.each([
     [5, "5 min"],
     [59, "59 min"],
@@ -121,9 +129,12 @@ describe("typed times", () => {
   it("offers 96 quarter hours and picks the active one", () => {
     expect(TIME_OPTIONS).toHaveLength(96);
     expect([TIME_OPTIONS[0], TIME_OPTIONS[95]]).toEqual(["00:00", "23:45"]);
-    const at = (h: number, m: number) => new Date(2026, 2, 28, h, m, 30);
+    const at = (h: number, m: number, s = 0, ms = 0) => new Date(2026, 2, 28, h, m, s, ms);
     expect(activeOption("09:20", at(1, 0))).toBe(37);
     expect(activeOption("", at(10, 0))).toBe(40);
+    // Once 10:00 has begun to pass, the first option still ahead is 10:15.
+    expect(activeOption("", at(10, 0, 30))).toBe(41);
+    expect(activeOption("", at(10, 0, 0, 1))).toBe(41);
     expect(activeOption("", at(10, 1))).toBe(41);
     expect(activeOption("", at(23, 50))).toBe(95);
   });

@@ -2,7 +2,7 @@ import type { JSX } from "preact";
 import { useRef, type Ref } from "preact/compat";
 import { useLocale } from "../../i18n/LocaleProvider";
 import type { OfferedList } from "../account";
-import { ChevronDownIcon, InboxIcon } from "./icons";
+import { CheckIcon, ChevronDownIcon, InboxIcon } from "./icons";
 import { listMark } from "./lists";
 import { Popover } from "./Popover";
 import { assignRef } from "./refs";
@@ -49,22 +49,28 @@ export function ListPicker(props: ListPickerProps) {
     trigger.current = el;
     assignRef(props.buttonRef, el);
   };
-  const item = (value: string, label: string, icon: JSX.Element, key: string) => (
-    <button
-      key={key}
-      type="button"
-      role="menuitemradio"
-      class="property-option"
-      aria-checked={(props.list ?? "") === value}
-      onClick={() => {
-        props.onList(value === "" ? null : value);
-        props.onClose(true);
-      }}
-    >
-      {icon}
-      <span>{label}</span>
-    </button>
-  );
+  const item = (value: string, label: string, icon: JSX.Element, key: string) => {
+    const checked = (props.list ?? "") === value;
+    return (
+      <button
+        key={key}
+        type="button"
+        role="menuitemradio"
+        class="property-option"
+        aria-checked={checked}
+        onClick={() => {
+          props.onList(value === "" ? null : value);
+          props.onClose(true);
+        }}
+      >
+        {icon}
+        <span>{label}</span>
+        <span class="property-check" hidden={!checked}>
+          <CheckIcon />
+        </span>
+      </button>
+    );
+  };
   return (
     <>
       <button

@@ -24,6 +24,8 @@ export interface PropertyBarProps {
   onChange: (change: Change) => void;
   /** Whether a chip's popover, or the list menu or tag picker, is open. */
   onOpen: (open: { popover: boolean; menu: boolean }) => void;
+  /** Counts the window's openings: each one starts with no popover open. */
+  opening?: number;
   /** Put first in the date, time and duration popovers while that field is recognised. */
   recognitionSlot?: (field: RecognizableField, close: () => void) => ComponentChildren;
 }
@@ -43,7 +45,7 @@ export function PropertyBar(props: PropertyBarProps) {
   const { t, locale } = useLocale();
   // Stays pressed while the form is shown; the form is built anew after the settings view.
   const [more, setMore] = useState(false);
-  const { open, anchor, close, toggle } = usePropertyBarOpen(more, props.onOpen);
+  const { open, anchor, close, toggle } = usePropertyBarOpen(more, props.onOpen, props.opening ?? 0);
   const { value, today } = props;
   const ctx = { today, locale, durationChosen: props.durationChosen, recognized: props.recognized ?? NO_RECOGNITION };
 

@@ -40,7 +40,10 @@ function shortDate(text: string, locale: string): string {
     format = new Intl.DateTimeFormat(locale, { month: "short", day: "numeric" });
     shortDates.set(locale, format);
   }
-  return format.format(localNoon(text));
+  const at = localNoon(text);
+  // The date field hands over years up to 275760, whose noon may lie past the last instant
+  // a Date holds; such a day shows as typed, and submit refuses it.
+  return Number.isNaN(at.getTime()) ? text : format.format(at);
 }
 
 export function dateText(day: string, today: string, locale: string, t: Translate): string {

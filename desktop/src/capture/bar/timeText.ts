@@ -29,5 +29,7 @@ const minutesOf = (time: string) => Number(time.slice(0, 2)) * 60 + Number(time.
 /** The option that takes the Tab stop: the current time's, else the first at or after now. */
 export function activeOption(time: string, now: Date): number {
   if (time !== "") return Math.floor(minutesOf(time) / 15);
-  return Math.min(Math.ceil((now.getHours() * 60 + now.getMinutes()) / 15), TIME_OPTIONS.length - 1);
+  // Seconds count: at 10:00:30, 10:00 is already past.
+  const minutes = now.getHours() * 60 + now.getMinutes() + (now.getSeconds() * 1000 + now.getMilliseconds()) / 60_000;
+  return Math.min(Math.ceil(minutes / 15), TIME_OPTIONS.length - 1);
 }

@@ -1,5 +1,5 @@
 import { createRef, type RefObject } from "preact";
-import { useLayoutEffect, useRef, useState } from "preact/hooks";
+import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import type { ChipKey } from "./texts";
 
 type Opener = ChipKey | "list" | "tags";
@@ -7,9 +7,13 @@ type Opener = ChipKey | "list" | "tags";
 /**
  * Which of the bar's popovers or menus is open, with the buttons they are anchored to. A close
  * that asks for it gives the focus back to the button that opened it; opening the More chips
- * moves it to the first of them.
+ * moves it to the first of them. Each new `opening` of the window starts with none open.
  */
-export function usePropertyBarOpen(more: boolean, onOpen: (open: { popover: boolean; menu: boolean }) => void) {
+export function usePropertyBarOpen(
+  more: boolean,
+  onOpen: (open: { popover: boolean; menu: boolean }) => void,
+  opening: number,
+) {
   const [open, setOpen] = useState<Opener | null>(null);
   const anchors = useRef(new Map<Opener, RefObject<HTMLButtonElement>>());
   const anchor = (key: Opener) => {
@@ -28,6 +32,30 @@ export function usePropertyBarOpen(more: boolean, onOpen: (open: { popover: bool
     const target = focusNext.current;
     focusNext.current = null;
     if (target) anchors.current.get(target)?.current?.focus();
+  }, [open]);
+
+  // The page must not go on believing a popover is open once the bar is gone.
+  useLayoutEffect(() => () => reported.current({ popover: false, menu: false }), []);
+
+  const seenOpening = useRef(opening);
+  useLayoutEffect(() => {
+    if (seenOpening.current === opening) return;
+    seenOpening.current = opening;
+    setOpen(null);
+  }, [opening]);
+
+  // Escape closes the open popover wherever the focus is, also after it went back to the chip;
+  // a popover that handled the key itself has prevented its default already.
+  useEffect(() => {
+    if (open === null) return;
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key !== "Escape" || e.defaultPrevented) return;
+      e.preventDefault();
+      focusNext.current = open;
+      setOpen(null);
+    };
+    document.addEventListener("keydown", onKey);
+    return () => document.removeEventListener("keydown", onKey);
   }, [open]);
 
   // The More button goes away; the focus moves to the first chip it brought.
