@@ -2,7 +2,9 @@
 # This program against the bare WebKitGTK baseline (../shared/baseline, or $TOLVANE_BASELINE):
 # builds both in Release, runs them alternately in one Xvfb session (compare.py), then the
 # capture shortcut benchmark beside a bare WebKitGTK window shown from hidden (bare_show.py),
-# and the store benchmarks, and prints one table. A benchmark, not
+# the first opening and first popover after a launch beside a bare window's first show and
+# first grow (first_open.py), the recognition benchmark in Chromium and the store benchmark,
+# and prints one table with the machine's load. A benchmark, not
 # a test: it always exits 0. Each run has its own runtime folder, so an instance of the
 # program running elsewhere does not take its launches. Usage: bench/launch/compare.sh BUILD_DIR [RUNS]
 set -uo pipefail
@@ -27,19 +29,25 @@ if ! { cmake -S "$root" -B "$build" -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=ON \
        cmake --build "$baseline" -j"$(nproc)" >>"$out/bench-compare.log" 2>&1; }; then
   tail -n 20 "$out/bench-compare.log"
   echo "a build failed (the baseline needs libkeybinder-3.0-dev and libayatana-appindicator3-dev). No figures."
-  exit 0
+  # Recognition in the page's engine; the page is built by the script itself.
+node "$root/bench/recognition/run.mjs" 2>/dev/null | grep '^|'
+echo "load after: $(uptime)"
+exit 0
 fi
 
 rm -rf "$work"
 mkdir -p "$work"
+echo "load before: $(uptime)"
 xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
   /usr/bin/python3 "$1/compare.py" "$2/tolvane" "$3/spike" "$4" "$5" "$6"
   mkdir -p "$5/capture"
   /usr/bin/python3 "$1/capture_ready.py" "$2/tolvane" "$4" "$5/capture" 10 >"$5/capture.out" 2>/dev/null
   /usr/bin/python3 "$1/bare_show.py" 10 >"$5/bare_show.out" 2>/dev/null
-  ours=$(awk "/^READY/ { print \"median \" \$6 \", p90 \" \$7 }" "$5/capture.out")
-  bare=$(awk "/^form drawn/ { print \"median \" \$(NF-3) \", p90 \" \$(NF-2) }" "$5/bare_show.out")
-  echo "| capture shortcut → form drawn (READY, 10 presses), ms | ${ours:-no figure} | bare window shown → drawn: ${bare:-no figure} | goal ≤ 33 |"
+  ours=$(awk "/^READY/ { print \$6, \$7 }" "$5/capture.out")
+  bare=$(awk "/^form drawn/ { print \$(NF-3), \$(NF-2) }" "$5/bare_show.out")
+  echo "$ours $bare" | awk "NF == 4 { printf \"| warm opening: capture shortcut → form drawn (READY, 10 presses), ms | median %s, p90 %s | bare window shown from hidden → drawn: median %s, p90 %s | %.2f× (goal ≤ 1.1×) |\n\", \$1, \$2, \$3, \$4, \$1 / \$3 }
+                            NF != 4 { print \"| warm opening: capture shortcut → form drawn | no figure | | |\" }"
+  /usr/bin/python3 "$1/first_open.py" "$2/tolvane" "$4" "$5/first" "$6" 5 2>/dev/null | grep "^[|#]"
 ' compare "$here" "$build" "$baseline" "$port" "$work" "$runs" 2>"$work/stderr.log" |
   grep --line-buffered -v "^SpiRegistry daemon"
 
@@ -50,4 +58,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
   awk '/_median/ { for (i = 1; i <= NF; i++) { split($i, kv, "="); if (kv[2] != "") v[kv[1]] = kv[2] } }
        END { if (v["raw_ms"] > 0) printf "| enqueue_capture into 999 with the full flush, ms | %.2f | raw save %.2f | %.2f× (goal ≤ 1.3×) |\n", v["enqueue_ms"], v["raw_ms"], v["ratio"] }'
+# Recognition in the page's engine; the page is built by the script itself.
+node "$root/bench/recognition/run.mjs" 2>/dev/null | grep '^|'
+echo "load after: $(uptime)"
 exit 0
