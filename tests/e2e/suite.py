@@ -467,6 +467,20 @@ RECOGNISED = [
     ("ja", "タスク名", "明日15時に電話",
      {"title": "電話", "day": "2026-12-17", "time": "15:00", "duration": 30,
       "unestimated": True}),
+    # A word that ends in a lead word ("kitch-en") masks nothing.
+    ("en", "Task name", "clean kitchen 30 min",
+     {"title": "clean kitchen", "day": None, "time": "", "duration": 30, "unestimated": False}),
+    # The minutes of a clock time are not an hour of their own.
+    ("en", "Task name", "call 9:05pm",
+     {"title": "call", "day": "2026-12-16", "time": "21:05", "unestimated": True}),
+    ("de", "Aufgabenname", "Termin 18:00 Uhr",
+     {"title": "Termin", "day": "2026-12-16", "time": "18:00", "unestimated": True}),
+    # The Spanish at-word "a" does not take the count.
+    ("pt", "Nome da tarefa", "Viagem daqui a 2 semanas",
+     {"title": "Viagem", "day": "2026-12-30", "time": "", "unestimated": True}),
+    # A day the record cannot hold is no day: the title is sent as typed.
+    ("en", "Task name", "call in 9999999 days",
+     {"title": "call in 9999999 days", "day": None, "time": "", "unestimated": True}),
 ]
 
 
