@@ -2,8 +2,8 @@
 // (one every 15 seconds: 5760).
 #include <benchmark/benchmark.h>
 
+#include "reminders/detail/pass.h"
 #include "testing/app_stores.h"
-#include "reminders/pass_detail.h"
 
 namespace tolvane {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "capture/commands.h"
-#include "store/save_detail.h"
+#include "store/detail/save.h"
 #include "testing/app_stores.h"
 
 namespace tolvane {
@@ -43,7 +43,8 @@ void BM_EnqueueCaptureInto999(benchmark::State& state) {
     const JsonValue task = bench_task(5000);
     // The store as a save of 999 captures leaves it, put back before each enqueue without
     // another file save, whose flush would still be settling in the timed part.
-    if (!store::save_store(**env.store->lock(), queue_of(999))) state.SkipWithError("save failed");
+    if (!store::save_store(**env.store->lock(), queue_of(999)).status)
+        state.SkipWithError("save failed");
     const store::Store at_999 = **env.store->lock();
     for (auto _ : state) {
         state.PauseTiming();
@@ -115,7 +116,8 @@ void BM_EnqueueAgainstRawSave(benchmark::State& state) {
     env.app.add_window("main");
     testing::TempDir raw_dir;
     const JsonValue task = bench_task(5000);
-    if (!store::save_store(**env.store->lock(), queue_of(999))) state.SkipWithError("save failed");
+    if (!store::save_store(**env.store->lock(), queue_of(999)).status)
+        state.SkipWithError("save failed");
     const store::Store at_999 = **env.store->lock();
     std::vector<double> enqueue_ms, raw_ms;
     for (auto _ : state) {

@@ -8,7 +8,9 @@
 # depends on: its include folder build/include/<name>/ holds a link for each header of the
 # folder under the folder's path (build/include/tolvane_store/store/store.h ->
 # src/store/store.h), so "store/store.h" keeps its spelling, and a folder inside it that is
-# a module of its own (support/json) is not reached through its parent.
+# a module of its own (support/json) is not reached through its parent. Headers in the
+# folder's detail/ are the module's own: only the module and whoever links <name>_detail
+# (its tests, the benchmarks) see them.
 function(tolvane_module name dir)
   cmake_parse_arguments(M "" "" "DEPS;PRIVATE;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -19,6 +21,13 @@ function(tolvane_module name dir)
   tolvane_module_headers(${name} ${dir} include)
   target_include_directories(${name} PUBLIC ${include})
   target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE})
+  get_filename_component(abs ${dir} ABSOLUTE)
+  if(IS_DIRECTORY ${abs}/detail)
+    tolvane_module_headers(${name}_detail ${abs}/detail detail_include)
+    add_library(${name}_detail INTERFACE)
+    target_include_directories(${name}_detail INTERFACE ${detail_include})
+    target_link_libraries(${name} PRIVATE ${name}_detail)
+  endif()
 endfunction()
 
 # Fills build/include/<name>/ with links to the headers directly in <folder> and returns the

@@ -65,6 +65,9 @@ def main():
             if not m or "/" not in m.group(1):
                 continue
             target = module_of(m.group(1))
+            if "/detail/" in m.group(1) and target != mod:
+                bad.append(f"{rel}:{n}: {mod} may not include {m.group(1)}, a detail of {target}")
+                continue
             if target == mod or target in ALLOWED.get(mod, set()):
                 continue
             if (mod, m.group(1)) in KNOWN:

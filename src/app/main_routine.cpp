@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/setup.h"
-#include "app/windows.h"
+#include "app/window_policy.h"
 #include "capture/commands.h"
 #include "config/app_context.h"
 #include "router/router.h"

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "assets/brotli_decode.h"
-#include "assets/csp.h"
+#include "assets/csp_nonces.h"
 #include "assets/table.h"
 
 namespace tolvane {

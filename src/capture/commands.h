@@ -10,6 +10,13 @@
 #include "store/store.h"
 #include "support/guarded.h"
 
+namespace tolvane {
+// Managed state: true while the stored capture shortcut is registered with the system.
+struct ShortcutAvailability {
+    bool available = false;
+};
+}  // namespace tolvane
+
 namespace tolvane::capture {
 
 using StoreState = Guarded<store::Store>;

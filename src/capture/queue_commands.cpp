@@ -4,7 +4,6 @@
 #include "capture/commands.h"
 #include "capture/task_rules.h"
 #include "config/window_labels.h"
-#include "store/save_detail.h"
 #include "support/clock.h"
 #include "support/json/writer.h"
 #include "windows/show_window.h"
@@ -72,7 +71,7 @@ Result<std::string> enqueue_capture(shell::App& app, StoreState& state, const st
         if (!valid_task_id(task) || !valid_task_title(task)) return error("capture_invalid");
         if (!is_duplicate(store.data, user_id, *task_id(task))) {
             if (store.data.captures.size() >= kQueueLimit) return error("capture_queue_full");
-            auto saved = store::detail::append_capture_with(store, {user_id, task}, {});
+            auto saved = store::append_capture(store, {user_id, task});
             if (!saved.record_replaced()) return std::move(saved.status).take_error();
             outcome = std::move(saved.status);
         }
@@ -111,7 +110,7 @@ Result<std::string> acknowledge_captures(StoreState& state, const std::string& u
         const std::string* id = task_id(c.task);
         return c.user_id == user_id && id && std::find(ids.begin(), ids.end(), *id) != ids.end();
     });
-    return null_or(store::save_store(store, std::move(copy)));
+    return null_or(store::save_store(store, std::move(copy)).status);
 }
 
 Result<std::string> set_capture_account(shell::App& app, StoreState& state,
@@ -130,7 +129,7 @@ Result<std::string> set_capture_account(shell::App& app, StoreState& state,
     if (store::accounts_equal(store.data.account, account)) return std::string(kNull);
     store::Data copy = store.data;
     copy.account = std::move(account);
-    auto saved = store::detail::save_store_with(store, std::move(copy), {});
+    auto saved = store::save_store(store, std::move(copy));
     if (!saved.record_replaced()) return std::move(saved.status).take_error();
     (void)app.emit_to(kCaptureLabel, "capture-account-changed", JsonValue());
     return null_or(std::move(saved.status));

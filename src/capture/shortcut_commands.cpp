@@ -1,7 +1,6 @@
 // The capture shortcut: its start-up registration, its presses and its two commands.
 #include "capture/commands.h"
 #include "config/window_labels.h"
-#include "store/save_detail.h"
 #include "support/json/writer.h"
 #include "windows/show_window.h"
 
@@ -50,7 +49,7 @@ Result<std::string> set_capture_shortcut(shell::App& app, StoreState& state,
 
     store::Data copy = store.data;
     copy.shortcut = shortcut;
-    auto saved = store::detail::save_store_with(store, std::move(copy), {});
+    auto saved = store::save_store(store, std::move(copy));
     if (!saved.record_replaced()) {
         app.unregister_hotkey(key);
         return std::move(saved.status).take_error();

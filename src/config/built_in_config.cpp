@@ -1,7 +1,7 @@
 #include "config/built_in_config.h"
 
 #include "build_settings.h"
-#include "config/csp.h"
+#include "config/csp_directives.h"
 #include "config/semver.h"
 #include "config/window_labels.h"
 #include "support/fault.h"

@@ -1,13 +1,14 @@
 // One pass of the reminder thread: who is signed in, which jobs are due, record them as
 // fired, then post them.
+#include "reminders/detail/pass.h"
+
 #include <algorithm>
 #include <optional>
 #include <string_view>
 
-#include "reminders/pass_detail.h"
+#include "reminders/detail/store.h"
 #include "reminders/saturating.h"
 #include "reminders/store.h"
-#include "reminders/store_detail.h"
 #include "reminders/thread.h"
 #include "store/store.h"
 

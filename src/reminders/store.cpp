@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "reminders/detail/store.h"
 #include "reminders/saturating.h"
-#include "reminders/store_detail.h"
 #include "store/file_io.h"
 #include "store/save_result.h"
 

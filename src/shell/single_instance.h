@@ -31,7 +31,6 @@ struct Handover {
 // False when the data is not valid UTF-8 (the connection is then dropped).
 bool decode_handover(std::string_view data, Handover& out);
 
-bool is_valid_utf8(std::string_view text);
 // The current working folder, or "" when it cannot be read or is not UTF-8.
 std::string current_dir_utf8();
 

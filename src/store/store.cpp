@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "store/detail/save.h"
 #include "store/file_io.h"
-#include "store/save_detail.h"
 
 namespace tolvane::store {
 namespace {
@@ -90,8 +90,12 @@ SaveResult append_capture_with(Store& store, Capture capture, const ReplaceOptio
 
 }  // namespace detail
 
-Status save_store(Store& store, Data data) {
-    return detail::save_store_with(store, std::move(data), ReplaceOptions{}).status;
+SaveResult save_store(Store& store, Data data) {
+    return detail::save_store_with(store, std::move(data), ReplaceOptions{});
+}
+
+SaveResult append_capture(Store& store, Capture capture) {
+    return detail::append_capture_with(store, std::move(capture), ReplaceOptions{});
 }
 
 Result<Store> load_store(const std::string& store_path) {
@@ -111,7 +115,7 @@ Result<Store> load_store(const std::string& store_path) {
         if (store.data.shortcut == earlier) {
             Data copy = store.data;
             copy.shortcut = default_capture_shortcut();
-            Status saved = save_store(store, std::move(copy));
+            Status saved = save_store(store, std::move(copy)).status;
             if (!saved) return std::move(saved).take_error();
             break;
         }
@@ -128,7 +132,7 @@ Status migrate_legacy_store(const std::string& store_path, const std::string& le
     Store temporary;
     temporary.path = store_path;
     temporary.data.shortcut.clear();
-    return save_store(temporary, std::move(parsed).value());
+    return save_store(temporary, std::move(parsed).value()).status;
 }
 
 Result<Store> open_capture_store(const std::string& app_data_dir) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "store/records.h"
+#include "store/save_result.h"
 #include "support/guarded.h"
 #include "support/result.h"
 
@@ -27,8 +28,12 @@ struct Store {
 
 // Writes `data` through the temporary file (mode 0600), flushes it fully, renames it over
 // the store file and flushes the folder; only then makes it the store's record. Errors:
-// "capture_path_invalid", "capture_store_unwritable", "capture_invalid".
-Status save_store(Store& store, Data data);
+// "capture_path_invalid", "capture_store_unwritable", "capture_invalid". The record is
+// also replaced when only the folder flush failed (record_replaced() with an error).
+SaveResult save_store(Store& store, Data data);
+// save_store of the record with one capture more, without copying the queue: the capture is
+// appended in place and taken off again unless the file was replaced.
+SaveResult append_capture(Store& store, Capture capture);
 
 // The start-up step: take-over from the legacy sibling folder when the store file is
 // missing, then load. Errors: "capture_path_invalid", "capture_store_unreadable",
@@ -42,10 +47,3 @@ Result<Store> load_store(const std::string& store_path);
 bool account_matches_user(const Data& data, std::string_view user_id, uint64_t now);
 
 }  // namespace tolvane::store
-
-namespace tolvane {
-// Managed state: true while the stored capture shortcut is registered with the system.
-struct ShortcutAvailability {
-    bool available = false;
-};
-}  // namespace tolvane

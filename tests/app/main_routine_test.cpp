@@ -12,7 +12,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/windows.h"
+#include "app/window_policy.h"
 #include "app_test_support.h"
 #include "config/app_context.h"
 #include "reminders/thread.h"

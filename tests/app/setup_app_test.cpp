@@ -5,6 +5,7 @@
 
 #include "app/setup.h"
 #include "app_test_support.h"
+#include "capture/commands.h"
 #include "reminders/store.h"
 #include "store/store.h"
 

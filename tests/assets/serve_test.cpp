@@ -3,7 +3,7 @@
 #include <string>
 
 #include "assets/assets.h"
-#include "assets/csp.h"
+#include "assets/csp_nonces.h"
 
 namespace tolvane {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "testing/app_stores.h"
 #include "capture/commands.h"
 #include "support/json/writer.h"
+#include "testing/app_stores.h"
 
 namespace tolvane::capture {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "testing/app_stores.h"
 #include "capture/commands.h"
 #include "shell/hotkey.h"
+#include "testing/app_stores.h"
 
 namespace tolvane::capture {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "build_settings.h"
 #include "config/app_context.h"
-#include "config/csp.h"
+#include "config/csp_directives.h"
 #include "config/semver.h"
 #include "support/json/writer.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/temp_dir.h"
 #include "app/main_routine.h"
 #include "shell/fake/fake_shell.h"
+#include "testing/temp_dir.h"
 
 namespace tolvane::testing {
 

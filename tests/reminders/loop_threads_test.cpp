@@ -6,10 +6,10 @@
 #include <limits>
 #include <thread>
 
-#include "testing/app_stores.h"
 #include "capture/commands.h"
 #include "reminders/commands.h"
 #include "reminders/thread.h"
+#include "testing/app_stores.h"
 
 namespace tolvane::reminders {
 namespace {

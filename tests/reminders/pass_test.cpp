@@ -1,12 +1,13 @@
 // One reminder pass against a fixed clock.
+#include "reminders/detail/pass.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <limits>
 
-#include "testing/app_stores.h"
-#include "reminders/pass_detail.h"
 #include "reminders/thread.h"
+#include "testing/app_stores.h"
 
 namespace tolvane::reminders {
 namespace {

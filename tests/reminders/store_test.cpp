@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "reminders/store_detail.h"
+#include "reminders/detail/store.h"
 #include "support/clock.h"
 #include "testing/fifo.h"
 #include "testing/temp_dir.h"

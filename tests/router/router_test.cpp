@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "capture/commands.h"
 #include "config/capabilities.h"
 #include "reminders/store.h"
 #include "shell/fake/fake_shell.h"

@@ -70,9 +70,10 @@ TEST(SingleInstance, EmptyWorkingFolderAndInvalidUtf8) {
     EXPECT_EQ(h.cwd, "");
     EXPECT_EQ(h.args, std::vector<std::string>{"prog"});
     EXPECT_FALSE(decode_handover(std::string("/x\0\0prog\xff", 9), h));
-    EXPECT_FALSE(is_valid_utf8("\xc0\xaf"));      // overlong
-    EXPECT_FALSE(is_valid_utf8("\xed\xa0\x80"));  // surrogate
-    EXPECT_TRUE(is_valid_utf8("Tolvane \xc2\xb7 \xf0\x9f\x98\x80"));
+    EXPECT_FALSE(decode_handover(std::string("/x\0\0prog\xc0\xaf", 10), h));      // overlong
+    EXPECT_FALSE(decode_handover(std::string("/x\0\0prog\xed\xa0\x80", 11), h));  // surrogate
+    ASSERT_TRUE(decode_handover(encode_handover("/x", {"Tolvane \xc2\xb7 \xf0\x9f\x98\x80"}), h));
+    EXPECT_EQ(h.args, std::vector<std::string>{"Tolvane \xc2\xb7 \xf0\x9f\x98\x80"});
 }
 
 struct Received {

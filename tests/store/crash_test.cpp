@@ -41,7 +41,7 @@ TEST(StoreCrash, KilledWriterLeavesOldOrNewCompleteFile) {
     const std::string big = text_of(record(true));
     {
         Store seed{path, Data{}};
-        ASSERT_TRUE(save_store(seed, record(false)));
+        ASSERT_TRUE(save_store(seed, record(false)).status);
     }
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> delay_us(0, 30000);
@@ -53,7 +53,7 @@ TEST(StoreCrash, KilledWriterLeavesOldOrNewCompleteFile) {
         if (child == 0) {
             Store store{path, record(false)};
             for (bool big_next = true;; big_next = !big_next) {
-                if (!save_store(store, record(big_next))) ::_exit(3);
+                if (!save_store(store, record(big_next)).status) ::_exit(3);
             }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));

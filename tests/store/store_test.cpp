@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "store/detail/save.h"
 #include "store/file_io.h"
-#include "store/save_detail.h"
 #include "support/clock.h"
 #include "testing/fifo.h"
 #include "testing/temp_dir.h"
@@ -60,7 +60,7 @@ TEST(OpenCaptureStore, NothingThereGivesDefaultsAndCreatesNothing) {
     EXPECT_FALSE(exists(f.root / "share"));
 
     // The first change creates the folder with its parents.
-    ASSERT_TRUE(save_store(*opened, with_capture("u", "1")));
+    ASSERT_TRUE(save_store(*opened, with_capture("u", "1")).status);
     EXPECT_EQ(read_file(f.store), text_of(with_capture("u", "1")));
 }
 
@@ -199,7 +199,7 @@ TEST(SaveStore, NewFilesAreOwnerOnlyAndFoldersFollowTheUmask) {
     TempDir dir;
     const mode_t old_mask = ::umask(022);
     Store store{dir / "a/b/quick-capture.json", Data{}};
-    Status saved = save_store(store, with_capture("u", "1"));
+    Status saved = save_store(store, with_capture("u", "1")).status;
     ::umask(old_mask);
     ASSERT_TRUE(saved) << saved.error();
     EXPECT_EQ(mode_of(store.path), 0600u);
@@ -214,7 +214,7 @@ TEST(SaveStore, UnchangedRecordRewritesIdenticalBytes) {
     auto store = load_store(dir / "quick-capture.json");
     ASSERT_TRUE(store) << store.error();
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(save_store(*store, store->data));
+        ASSERT_TRUE(save_store(*store, store->data).status);
         EXPECT_EQ(read_file(store->path), kOneCapture);
     }
 }
@@ -250,7 +250,7 @@ TEST(SaveStore, FailuresLeaveMemoryAndFileUnchanged) {
         const std::string before_memory = text_of(store.data);
         const auto before_file = read_file(store.path);
         Data next = with_capture("new", "2");
-        Status saved = save_store(store, next);
+        Status saved = save_store(store, next).status;
         ASSERT_FALSE(saved);
         EXPECT_EQ(saved.error(), c.code);
         EXPECT_EQ(text_of(store.data), before_memory);
@@ -267,7 +267,7 @@ TEST(SaveStore, ReadOnlyFolderFailsUnlessRoot) {
     write_file(dir / "quick-capture.json", kOneCapture);
     ::chmod(dir.path().c_str(), 0500);
     Store store{dir / "quick-capture.json", with_capture("old", "1")};
-    Status saved = save_store(store, with_capture("new", "2"));
+    Status saved = save_store(store, with_capture("new", "2")).status;
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error(), "capture_store_unwritable");
     EXPECT_EQ(text_of(store.data), text_of(with_capture("old", "1")));
@@ -278,16 +278,17 @@ TEST(SaveStore, RenameFailureThenRecoveryReusesTheTemporaryFile) {
     TempDir dir;
     write_file(dir / "quick-capture.json/keep", "x");
     Store store{dir / "quick-capture.json", Data{}};
-    ASSERT_FALSE(save_store(store, with_capture("u", "a-much-longer-task-id-than-the-next")));
+    ASSERT_FALSE(
+        save_store(store, with_capture("u", "a-much-longer-task-id-than-the-next")).status);
     std::filesystem::remove_all(dir / "quick-capture.json");
-    ASSERT_TRUE(save_store(store, with_capture("u", "1")));
+    ASSERT_TRUE(save_store(store, with_capture("u", "1")).status);
     EXPECT_EQ(read_file(store.path), text_of(with_capture("u", "1")));
     EXPECT_FALSE(exists(temp_path(store.path)));
 }
 
 TEST(SaveStore, PathWithoutParentIsInvalid) {
     Store store{"/", Data{}};
-    Status saved = save_store(store, with_capture("u", "1"));
+    Status saved = save_store(store, with_capture("u", "1")).status;
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error(), "capture_path_invalid");
     EXPECT_TRUE(store.data.captures.empty());
@@ -305,18 +306,18 @@ TEST(SaveStore, RefusesValuesNestedBeyondWhatTheReaderAccepts) {
     Store store{dir / "quick-capture.json", Data{}};
     Data deepest_ok;
     deepest_ok.captures.push_back(Capture{"u", nested(124)});
-    ASSERT_TRUE(save_store(store, deepest_ok));
+    ASSERT_TRUE(save_store(store, deepest_ok).status);
     ASSERT_TRUE(load_store(store.path)) << "the reader accepts what was written";
 
     Data too_deep = deepest_ok;
     too_deep.captures[0].task = nested(125);
-    Status saved = save_store(store, too_deep);
+    Status saved = save_store(store, too_deep).status;
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error(), "capture_invalid");
 
     Data deep_list;
     deep_list.account = Account{"u", "n", "en", "UTC", 0, {nested(125)}};
-    saved = save_store(store, deep_list);
+    saved = save_store(store, deep_list).status;
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error(), "capture_invalid");
     EXPECT_EQ(read_file(store.path), text_of(deepest_ok));
@@ -327,7 +328,7 @@ TEST(SaveStore, RefusesValuesNestedBeyondWhatTheReaderAccepts) {
 TEST(AppendCapture, KeepsTheCaptureOnlyWhenTheFileWasReplaced) {
     TempDir dir;
     Store store{dir / "quick-capture.json", with_capture("u", "1")};
-    ASSERT_TRUE(save_store(store, store.data));
+    ASSERT_TRUE(save_store(store, store.data).status);
     const Data before = store.data;
 
     auto added = detail::append_capture_with(store, Capture{"u", nested(124)}, {});
@@ -371,7 +372,7 @@ TEST(AppendCapture, SplicedFileIsTheWholeRecordsText) {
     for (const Data& start : {Data{}, tricky, bare, with_capture("u", "1")}) {
         TempDir dir;
         Store store{dir / "quick-capture.json", Data{}};
-        ASSERT_TRUE(save_store(store, start));
+        ASSERT_TRUE(save_store(store, start).status);
         for (const char* id : {"a", "b", "c"}) {
             auto added = detail::append_capture_with(
                 store, Capture{"u", JsonValue{{"id", id}, {"title", "]}"}}}, {});
@@ -389,7 +390,7 @@ TEST(AppendCapture, SplicedFileIsTheWholeRecordsText) {
 TEST(AppendCapture, RemembersOnlyTheTextOfTheRecord) {
     TempDir dir;
     Store store{dir / "quick-capture.json", with_capture("u", "1")};
-    ASSERT_TRUE(save_store(store, store.data));
+    ASSERT_TRUE(save_store(store, store.data).status);
     ASSERT_FALSE(detail::append_capture_with(store, Capture{"u", nested(125)}, {}).status);
     ASSERT_TRUE(detail::append_capture_with(store, Capture{"u", JsonValue("2")}, {}).status);
     EXPECT_EQ(read_file(store.path), text_of(store.data));
@@ -420,10 +421,10 @@ TEST(SaveStore, FolderFlushFailureTakesTheRecordButReportsUnwritable) {
 TEST(SaveStore, FifoAtTheTemporaryPathIsReplacedWithoutWaiting) {
     TempDir dir;
     Store store{dir / "quick-capture.json", Data{}};
-    ASSERT_TRUE(save_store(store, with_capture("u", "1")));
+    ASSERT_TRUE(save_store(store, with_capture("u", "1")).status);
     Fifo fifo(temp_path(store.path));
     ASSERT_TRUE(fifo.made());
-    auto saved = save_store(store, with_capture("u", "2"));
+    auto saved = save_store(store, with_capture("u", "2")).status;
     EXPECT_FALSE(fifo.waited()) << "the save waited on the FIFO";
     ASSERT_TRUE(saved) << saved.error();
     EXPECT_EQ(read_file(store.path), text_of(with_capture("u", "2")));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "capture/commands.h"
 #include "reminders/store.h"
 #include "shell/fake/fake_shell.h"
 #include "store/store.h"

@@ -1,4 +1,4 @@
-#include "config/csp.h"
+#include "config/csp_directives.h"
 
 namespace tolvane {
 

@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "app/window_policy.h"
 
 #include "config/window_labels.h"
 #include "windows/show_window.h"

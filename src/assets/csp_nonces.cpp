@@ -1,4 +1,4 @@
-#include "assets/csp.h"
+#include "assets/csp_nonces.h"
 
 #include <sys/random.h>
 
