@@ -87,11 +87,14 @@ def run(planner, check, quit_program, binary, work):
     spawned = []
     try:
         steps(planner, check, env, work, spawned)
+        super_steps(planner, check, env, proc)
     finally:
         for p in spawned:
             p.terminate()
             p.wait(5)
-        quit_program(proc, env)
+        rc = quit_program(proc, env)
+    check("shortcut road: Ctrl+Q, left alone by the planner page, quits with status 0", rc == 0,
+          f"rc={rc}")
 
 
 def steps(planner, check, env, work, spawned):
@@ -163,5 +166,43 @@ def steps(planner, check, env, work, spawned):
     check("shortcut road: Escape hides the window again", hide())
     shown, _ = shows_capture("ctrl+alt+k")
     check("after the refusal the old combination still shows the capture window", shown)
+    if shown:
+        hide()
+
+
+def focused_button(nodes):
+    f = next((n for n in nodes if n.focused and n.role == "push button"), None)
+    return f.name if f else None
+
+
+def super_steps(planner, check, env, proc):
+    """The Windows (Super) key, which WebKitGTK reports by code only, and the window's own
+    Ctrl+Q and Ctrl+W, in the field that records."""
+    shown, _ = shows_capture("ctrl+alt+k")
+    if not check("shortcut road: Ctrl+Alt+K shows the form again", shown):
+        return
+    open_settings()
+    keys("Tab", "Tab", "ctrl+w", "ctrl+q")
+    nodes = h.wait_page(CAPTURE, lambda ns: field_text(ns) == "Ctrl Q", 5)
+    check("Ctrl+W and Ctrl+Q while the field records are recorded and go no further",
+          field_text(nodes) == "Ctrl Q" and h.viewable_named(CAPTURE) and proc.poll() is None,
+          f"{field_text(nodes)} running={proc.poll() is None}")
+    keys("super+k")
+    nodes = h.wait_page(CAPTURE, lambda ns: field_text(ns) == "Win K", 5)
+    check("Super+K records as Win K", field_text(nodes) == "Win K", str(nodes))
+    # Super alone, Control+Super, and keys without a usable code change nothing; Tab to
+    # Cancel is the sign that they were all handled.
+    keys("super", "ctrl+super", "F13", "ISO_Level3_Shift", "Tab")
+    nodes = h.wait_page(CAPTURE, lambda ns: focused_button(ns) == "Cancel", 5)
+    check("Super alone, Control+Super, F13 and AltGr leave the recorded Win K",
+          focused_button(nodes) == "Cancel" and field_text(nodes) == "Win K", str(nodes))
+    keys("Tab", "Return")
+    nodes = h.wait_page(CAPTURE, title_focused, 10)
+    check("Save takes Win K and leaves the settings view", title_focused(nodes), str(nodes))
+    check("quick-capture.json holds Command+K",
+          h.wait_until(lambda: stored_shortcut(env) == "Command+K", 5), stored_shortcut(env))
+    check("shortcut road: Escape hides the window after the Super save", hide())
+    shown, nodes = shows_capture("super+k")
+    check("Super+K shows the capture window", shown and title_focused(nodes), str(nodes))
     if shown:
         hide()

@@ -210,15 +210,22 @@ gboolean GtkWebWindow::on_key(GtkWidget*, GdkEventKey* event, gpointer self) {
     if (mods != GDK_CONTROL_MASK) return FALSE;
     guint key = gdk_keyval_to_lower(event->keyval);
     // GTK has no application menu: its Quit and Close Window keys live here.
+    if (key != GDK_KEY_q && key != GDK_KEY_w) return FALSE;
+    const bool back_from_page = w->page_key_ && w->page_key_->time == event->time &&
+                                w->page_key_->keycode == event->hardware_keycode;
+    w->page_key_.reset();
+    if (!back_from_page && gtk_window_get_focus(w->window_) == GTK_WIDGET(w->view_)) {
+        // The page sees the key first; the window passes it on to the focused view.
+        w->page_key_ = PageKey{event->time, event->hardware_keycode};
+        return FALSE;
+    }
     if (key == GDK_KEY_q) {
         w->app_.exit(0);
-        return TRUE;
-    }
-    if (key == GDK_KEY_w) {
+    } else {
         w->app_.deliver_window_event(*w, WindowEvent::Kind::CloseRequested);
-        return TRUE;
     }
-    return FALSE;
+    // A key back from the page goes on to the view too, which expects it once more.
+    return back_from_page ? FALSE : TRUE;
 }
 
 gboolean GtkWebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "config/window_description.h"
@@ -64,6 +65,13 @@ class GtkWebWindow final : public Window {
     NavigationGuard guard_;
     PageTracker page_;
     bool resizable_ = true;
+    // A Quit or Close Window key on its way through the page, which may consume it (the
+    // shortcut recorder does). WebKit hands back a key the page left alone as the same event.
+    struct PageKey {
+        guint32 time;
+        guint16 keycode;
+    };
+    std::optional<PageKey> page_key_;
 };
 
 }  // namespace tolvane::shell::gtk
