@@ -251,6 +251,14 @@ describe("property bar by keyboard", () => {
     expect(await page.$(".property-popover")).toBeNull();
     expect(await named(page, "hide_capture")).toEqual([]);
     await expect.poll(async () => (await sizes(page)).at(-1)).toEqual(card);
+    // The same with the focus gone on to the title, where it stays.
+    await page.click(chip("priority"));
+    await page.keyboard.press("Shift+Tab");
+    await page.focus(".composer-title");
+    await page.keyboard.press("Escape");
+    expect(await page.$(".property-popover")).toBeNull();
+    expect(await focusedClass(page)).toBe("composer-title");
+    expect(await named(page, "hide_capture")).toEqual([]);
 
     // The settings view opened by keyboard while a popover is open.
     await page.click(chip("duration"));

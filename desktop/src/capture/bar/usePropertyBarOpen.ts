@@ -44,14 +44,14 @@ export function usePropertyBarOpen(
     setOpen(null);
   }, [opening]);
 
-  // Escape closes the open popover wherever the focus is, also after it went back to the chip;
-  // a popover that handled the key itself has prevented its default already.
+  // Escape closes the open popover wherever the focus is, also after it went back to the chip,
+  // and leaves the focus where it is; a popover that handled the key itself (and moved the
+  // focus back to its chip) has prevented its default already.
   useEffect(() => {
     if (open === null) return;
     const onKey = (e: KeyboardEvent) => {
       if (e.key !== "Escape" || e.defaultPrevented) return;
       e.preventDefault();
-      focusNext.current = open;
       setOpen(null);
     };
     document.addEventListener("keydown", onKey);
