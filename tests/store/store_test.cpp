@@ -447,7 +447,7 @@ TEST(SaveStore, TemporaryFileIsCreatedAnewWithoutFollowingLinks) {
         const std::string target = dir / "elsewhere.txt";
         if (c.target_exists) write_file(target, "not the store's");
         Store store{dir / "quick-capture.json", with_capture("u", "1")};
-        ASSERT_TRUE(save_store(store, store.data));
+        ASSERT_TRUE(save_store(store, store.data).status);
         const std::string tmp = temp_path(store.path);
         if (c.plant_link) {
             std::filesystem::create_symlink(target, tmp);
@@ -455,7 +455,7 @@ TEST(SaveStore, TemporaryFileIsCreatedAnewWithoutFollowingLinks) {
             write_file(tmp, "stale");
             ::chmod(tmp.c_str(), 0666);
         }
-        ASSERT_TRUE(save_store(store, with_capture("u", "2")));
+        ASSERT_TRUE(save_store(store, with_capture("u", "2")).status);
         EXPECT_FALSE(std::filesystem::is_symlink(store.path));
         EXPECT_EQ(read_file(store.path), text_of(with_capture("u", "2")));
         EXPECT_EQ(mode_of(store.path), 0600u);
