@@ -46,6 +46,7 @@ export function CaptureForm(props: Props) {
       <fieldset class="desktop-capture-body" disabled={props.saving}>
         <TitleBox
           title={draft.title}
+          tags={draft.tags}
           recognized={recognition.spans}
           textareaRef={props.titleRef}
           onTitle={props.onTitle}

@@ -3,6 +3,7 @@ import type { TextKey } from "../../locales/en";
 import { useLocale } from "../i18n/LocaleProvider";
 import { EDGE, IS_MAC } from "../platform";
 import { singleLineTitle } from "../task/draft";
+import { trimWhiteSpace } from "../task/text";
 import { offeredLists } from "./account";
 import { CaptureForm } from "./CaptureForm";
 import { CaptureHeader } from "./CaptureHeader";
@@ -59,7 +60,7 @@ export function CapturePage() {
   };
 
   const statusText = status ? t(status) : account ? "" : t("desktop.signInFirst");
-  const canSubmit = !saving && account !== null && slot.draft.title.trim() !== "";
+  const canSubmit = !saving && account !== null && trimWhiteSpace(slot.draft.title) !== "";
 
   return (
     <div class="desktop-capture" ref={card} onKeyDown={onKeyDown}>

@@ -1,13 +1,15 @@
 import type { Ref } from "preact";
 import { useEffect, useRef } from "preact/hooks";
 import { useLocale } from "../i18n/LocaleProvider";
-import { find_title_tags } from "../task/tags";
+import { joining_title_tags } from "../task/tags";
 import type { TitleSpan } from "./highlights";
 import { TitleHighlights } from "./TitleHighlights";
 import { useTitleAlignment } from "./useTitleAlignment";
 
 interface Props {
   title: string;
+  /** The draft's tags: only the title's tokens that would join them are marked. */
+  tags?: readonly string[];
   /** The recognised spans the page applies; the title's tag tokens are marked as well. */
   recognized?: readonly TitleSpan[];
   textareaRef: Ref<HTMLTextAreaElement>;
@@ -16,12 +18,12 @@ interface Props {
 }
 
 /** The title textarea over its highlight layer. */
-export function TitleBox({ title, recognized = [], textareaRef, onTitle, onEnter }: Props) {
+export function TitleBox({ title, tags, recognized = [], textareaRef, onTitle, onEnter }: Props) {
   const { t } = useLocale();
   const layer = useRef<HTMLDivElement>(null);
   const area = useRef<HTMLTextAreaElement>(null);
   const align = useTitleAlignment(area, layer, title);
-  const spans = [...recognized, ...find_title_tags(title)];
+  const spans = [...recognized, ...joining_title_tags(title, tags)];
 
   useEffect(() => area.current?.focus(), []);
 

@@ -18,6 +18,11 @@ export function useTitleAlignment(
     el.style.width = `${ta.clientWidth}px`;
     el.scrollTop = ta.scrollTop;
     el.scrollLeft = ta.scrollLeft;
+    // The layer reaches 3px past the box for the marks' rims; where lines are scrolled away,
+    // that margin would show their marks, so the layer ends at the box's edge there.
+    const above = ta.scrollTop >= 1;
+    const below = ta.scrollHeight - ta.clientHeight - ta.scrollTop >= 1;
+    el.style.clipPath = above || below ? `inset(${above ? 3 : 0}px 0 ${below ? 3 : 0}px)` : "";
   };
 
   useLayoutEffect(() => {

@@ -1,6 +1,7 @@
 // What the form holds while the user types, and the record built from it on submit.
 import { CaptureTask, type Priority } from "./schema";
 import { take_title_tags } from "./tags";
+import { trimWhiteSpace } from "./text";
 
 export interface Draft {
   title: string;
@@ -63,7 +64,7 @@ export function buildCaptureTask(input: BuildInput): BuildResult {
   if (d.tags !== undefined) record.tags = d.tags;
   record.unestimated = !(input.manualFields.includes("duration") || input.durationRecognized);
   record.id = input.draftId;
-  record.title = d.title.trim();
+  record.title = trimWhiteSpace(d.title);
   record.done = false;
   record.createdAt = Math.floor(input.nowMs);
   const parsed = CaptureTask.safeParse(record);

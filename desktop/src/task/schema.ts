@@ -1,6 +1,7 @@
 // The task record the page queues, checked with the planner's own task rules.
 import { z } from "zod";
 import { isDateText } from "./dates";
+import { isWellFormedText, trimWhiteSpace } from "./text";
 
 const MAX_INSTANT = 8_640_000_000_000_000;
 
@@ -10,14 +11,17 @@ const instant = z.number().int().min(0).max(MAX_INSTANT);
 // Lengths are UTF-16 code units, as text fields count them (zod's own checks count code
 // points).
 const withinUnits = (min: number, max: number) => (s: string) => s.length >= min && s.length <= max;
-const trimmedText = (max: number) => z.string().trim().refine(withinUnits(1, max));
+const text = (min: number, max: number) =>
+  z.string().refine((s) => withinUnits(min, max)(s) && isWellFormedText(s));
+// Trimmed as the program trims a title, so that no title the page sends is blank to it.
+const trimmedText = (max: number) => z.string().overwrite(trimWhiteSpace).pipe(text(1, max));
 
 export const PRIORITIES = ["none", "urgent", "high", "medium", "low"] as const;
 export type Priority = (typeof PRIORITIES)[number];
 const REMINDER_MINUTES = [0, 5, 15, 30, 60] as const;
 
 function lowerKey(text: string): string {
-  return text.trim().toLocaleLowerCase();
+  return trimWhiteSpace(text).toLocaleLowerCase();
 }
 
 const subtask = z.strictObject({ id: identifier, title: trimmedText(2000), done: z.boolean() });
@@ -26,7 +30,7 @@ export const CaptureTask = z
   .strictObject({
     id: identifier,
     title: trimmedText(2000),
-    notes: z.string().refine(withinUnits(0, 20000)),
+    notes: text(0, 20000),
     day: dateText.nullable(),
     time: z.union([z.literal(""), z.string().regex(/^([01]\d|2[0-3]):[0-5]\d$/)]),
     duration: z.number().int().min(5).max(480),

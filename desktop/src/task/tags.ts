@@ -1,7 +1,10 @@
 // Tag names: "@name" tokens in the title, and the one rule by which names join a tag list.
 import type { Draft } from "./draft";
+import { trimWhiteSpace } from "./text";
 
 export const MAX_TAGS = 20;
+/** The record's bound on a name, in UTF-16 code units; the token pattern counts code points. */
+const MAX_NAME_UNITS = 80;
 
 export interface TitleTag {
   /** The name, without the "@". */
@@ -20,10 +23,26 @@ export function find_title_tags(title: string): TitleTag[] {
   const tokens: TitleTag[] = [];
   for (const m of title.matchAll(TOKEN)) {
     const [, space = "", tag = ""] = m;
+    if (tag.length > MAX_NAME_UNITS) continue;
     const start = m.index + space.length;
     tokens.push({ tag, start, end: start + tag.length + 1 });
   }
   return tokens;
+}
+
+/**
+ * The title's tokens whose names the tag list holds once they are merged into `tags`: each
+ * one that is new while there is room, and each one the list already has. The others (past
+ * the limit) stay words of the title.
+ */
+export function joining_title_tags(title: string, tags: readonly string[] = []): TitleTag[] {
+  const held = [...tags];
+  return find_title_tags(title).filter(({ tag }) => {
+    if (held.some((t) => sameName(t, tag))) return true;
+    if (held.length >= MAX_TAGS) return false;
+    held.push(tag);
+    return true;
+  });
 }
 
 /**
@@ -44,17 +63,24 @@ export function merge_tags(
   return merged;
 }
 
-/** Moves the title's tag tokens into `tags`; a title that would be left empty stays as typed. */
+/**
+ * Moves the title's joining tag tokens into `tags`; a title that would be left empty stays as
+ * typed.
+ */
 export function take_title_tags<D extends Pick<Draft, "title" | "tags">>(
   draft: D,
   known: readonly string[] = [],
 ): D {
-  const tokens = find_title_tags(draft.title);
+  const tokens = joining_title_tags(draft.title, draft.tags);
   if (tokens.length === 0) return draft;
-  const stripped = draft.title
-    .replace(TOKEN, (_match, space: string) => space)
-    .replace(/\s{2,}/g, " ")
-    .trim();
+  let kept = "";
+  let p = 0;
+  for (const t of tokens) {
+    kept += draft.title.slice(p, t.start);
+    p = t.end;
+  }
+  kept += draft.title.slice(p);
+  const stripped = trimWhiteSpace(kept.replace(/\s{2,}/g, " "));
   return {
     ...draft,
     title: stripped === "" ? draft.title : stripped,

@@ -2,6 +2,7 @@ import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { ACCOUNT, named, open, SHOTS, useBrowser } from "./harness";
+import { decodePng } from "./png";
 
 useBrowser();
 
@@ -232,6 +233,44 @@ describe("title highlights in Chromium", () => {
     await expect.poll(() => named(page, "enqueue_capture")).toHaveLength(1);
     const [sent] = await named(page, "enqueue_capture");
     expect(sent!.args.task).toMatchObject({ title: "Buy milk now, mail@home @x,", tags: ["home"] });
+
+    // Past twenty tags a token stays in the title, unmarked.
+    const tokens = Array.from({ length: 22 }, (_, i) => `@t${i}`);
+    await page.fill(".composer-title", `Plan ${tokens.join(" ")}`);
+    expect(await marks(page)).toEqual(tokens.slice(0, 20));
+    await page.press(".composer-title", "Enter");
+    await expect.poll(() => named(page, "enqueue_capture")).toHaveLength(2);
+    const task = (await named(page, "enqueue_capture"))[1]!.args.task as { title: string; tags: string[] };
+    expect(task.title).toBe("Plan @t20 @t21");
+    expect(task.tags).toHaveLength(20);
+    await page.context().close();
+  });
+
+  it("shows no mark of a scrolled-away line outside the title box", async () => {
+    const page = await open({ account: ACCOUNT });
+    await page.waitForSelector(".composer-title");
+    const words = Array.from({ length: 24 }, (_, i) => `@tag${i}`).join(" ");
+    await page.locator(".composer-title").fill(words);
+    // One line scrolled away above, more hidden below; the focus ring is not in the way.
+    await page.evaluate(() => {
+      const ta = document.querySelector<HTMLTextAreaElement>(".composer-title")!;
+      ta.scrollTop = 24;
+      ta.blur();
+    });
+    await expect.poll(() => page.evaluate(() => document.querySelector(".composer-title-highlights")!.scrollTop)).toBe(24);
+    const box = await page.evaluate(() => {
+      const r = document.querySelector(".composer-title")!.getBoundingClientRect();
+      return { left: Math.ceil(r.left), right: Math.floor(r.right), top: Math.floor(r.top), bottom: Math.ceil(r.bottom) };
+    });
+    const shot = decodePng(await page.screenshot());
+    const stray: string[] = [];
+    for (const y of [box.top - 3, box.top - 2, box.top - 1, box.bottom, box.bottom + 1, box.bottom + 2]) {
+      for (let x = box.left; x < box.right; x++) {
+        const [r, g, b] = shot.at(x, y);
+        if (r !== 0xfd || g !== 0xfe || b !== 0xfd) stray.push(`${x},${y}`);
+      }
+    }
+    expect(stray.slice(0, 5)).toEqual([]);
     await page.context().close();
   });
 });

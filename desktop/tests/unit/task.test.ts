@@ -52,8 +52,18 @@ describe("building the record", () => {
     expect(alone.ok && alone.task).toMatchObject({ title: "@home", tags: ["home"] });
   });
 
+  it("keeps in the title the tokens past twenty tags and takes names of two-unit letters only up to 80 units", () => {
+    const tokens = Array.from({ length: 22 }, (_, i) => `@t${i}`).join(" ");
+    const r = build({ title: `Plan ${tokens}` });
+    expect(r.ok && r.task.title).toBe("Plan @t20 @t21");
+    expect(r.ok && r.task.tags).toHaveLength(20);
+    const long = `@${"\u{1D41B}".repeat(41)}`;
+    expect(build({ title: `Read ${long}` })).toMatchObject({ ok: true, task: { title: `Read ${long}` } });
+  });
+
   it.each([
     ["blank title", { title: "   " }],
+    ["title of U+0085 only", { title: "\u0085" }],
     ["custom duration out of range", { title: "x", duration: 481 }],
     ["reminder without a time", { title: "x", day: "2026-05-01", reminderMinutes: 15 }],
   ])("refuses %s", (_name, draft) => {
@@ -104,6 +114,25 @@ describe("CaptureTask", () => {
     [{ id: "has space" }, false], [{ id: "a".repeat(129) }, false],
   ])("%j → %s", (extra, expected) => {
     expect(ok(valid(extra))).toBe(expected);
+  });
+
+  // The program refuses a title that is blank once its White_Space is trimmed, and the bridge
+  // cannot read a lone surrogate anywhere in the record; the page refuses both first.
+  it.each([
+    [{ title: "\u0085" }, null],
+    [{ title: "\u0085\u2028 \u3000" }, null],
+    [{ title: "\u0085 Call \u0085" }, "Call"],
+    [{ title: "\ufeffCall" }, "\ufeffCall"],
+    [{ title: "Call \ud83d" }, null],
+    [{ title: "\ude00 Call" }, null],
+    [{ title: "Call 😀" }, "Call 😀"],
+    [{ notes: "a\udc00b" }, null],
+    [{ tags: ["x\ud800"] }, null],
+    [{ list: "\udfff" }, null],
+    [{ tags: ["\u0085x"] }, "Buy milk"],
+  ])("%j → title %j", (extra, title) => {
+    const parsed = CaptureTask.safeParse(valid(extra));
+    expect(parsed.success ? parsed.data.title : null).toBe(title);
   });
 
   it("fills a missing priority with none", () => {
