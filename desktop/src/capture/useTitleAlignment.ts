@@ -1,5 +1,5 @@
 import type { RefObject } from "preact";
-import { useEffect, useLayoutEffect } from "preact/hooks";
+import { useEffect, useLayoutEffect, useRef } from "preact/hooks";
 
 /**
  * Keeps the highlight layer lying exactly under the title textarea: the textarea grows with
@@ -25,19 +25,31 @@ export function useTitleAlignment(
     el.style.clipPath = above || below ? `inset(${above ? 3 : 0}px 0 ${below ? 3 : 0}px)` : "";
   };
 
+  // The width the height was last fitted at: the height holds only for that width.
+  const fittedWidth = useRef(-1);
+  const fit = (ta: HTMLTextAreaElement) => {
+    ta.style.height = "auto";
+    ta.style.height = `${ta.scrollHeight}px`;
+    fittedWidth.current = ta.clientWidth;
+  };
+
   useLayoutEffect(() => {
     const ta = area.current;
     if (!ta) return;
-    ta.style.height = "auto";
-    ta.style.height = `${ta.scrollHeight}px`;
+    fit(ta);
     align();
   }, [title]);
 
   // The textarea lives only while the form is shown, so leaving the form disconnects this.
+  // A page loaded in a window never shown yet lays out next to no width, where even the
+  // placeholder wraps; the window's first show widens the box, and its height is fitted again.
   useEffect(() => {
     const ta = area.current;
     if (!ta || typeof ResizeObserver === "undefined") return;
-    const observer = new ResizeObserver(align);
+    const observer = new ResizeObserver(() => {
+      if (ta.clientWidth !== fittedWidth.current) fit(ta);
+      align();
+    });
     observer.observe(ta);
     return () => observer.disconnect();
   }, []);

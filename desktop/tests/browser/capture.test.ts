@@ -173,6 +173,19 @@ describe("capture page in Chromium", () => {
     await page.context().close();
   });
 
+  it("fits the empty title box to its width when the page is first laid out narrower", async () => {
+    // A page loaded in a window that was never shown lays out at a width of next to nothing,
+    // so its placeholder wraps; the first show gives it the window's width.
+    const page = await open({ account: ACCOUNT }, [], { viewport: { width: 30, height: 320 } });
+    await page.waitForSelector(".composer-title", { state: "attached" });
+    expect(await page.evaluate(() => document.querySelector(".composer-title")!.getBoundingClientRect().height)).toBe(72);
+    await page.setViewportSize({ width: 480, height: 320 });
+    await expect.poll(() => page.evaluate(() => document.querySelector(".composer-title")!.getBoundingClientRect().height)).toBe(26);
+    const card = await page.evaluate(() => Math.ceil(document.querySelector(".desktop-capture")!.getBoundingClientRect().height));
+    await expect.poll(async () => (await named(page, "plugin:window|set_size")).at(-1)?.args).toEqual({ width: 480, height: card });
+    await page.context().close();
+  });
+
   it("renders the form without the shell and calls nothing", async () => {
     const errors: string[] = [];
     const page = await open(null, errors);
