@@ -39,7 +39,11 @@ Result<const JsonValue*> payload_value(const Invocation& call, std::string_view 
     if (call.bytes) {
         return error(invalid_args_text(key, call.command, bytes_payload_reason(call.command, key)));
     }
-    if (call.payload_error) return error(invalid_args_text(key, call.command, *call.payload_error));
+    if (call.payload_error) {
+        // Named after the argument that holds the fault, whichever argument is asked for.
+        const std::string_view at = call.payload_error_key ? *call.payload_error_key : key;
+        return error(invalid_args_text(at, call.command, *call.payload_error));
+    }
     if (call.payload.is_object()) {
         auto it = call.payload.find(key);
         if (it != call.payload.end()) return &*it;

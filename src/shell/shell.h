@@ -202,6 +202,8 @@ struct Invocation {
     JsonValue payload = JsonValue::object();
     std::optional<std::vector<uint8_t>> bytes;
     std::optional<std::string> payload_error;
+    // The argument whose value holds the unreadable text, when the fault lies inside one.
+    std::optional<std::string> payload_error_key;
     std::string window_label;
     std::string webview_label;
     App* app = nullptr;

@@ -139,6 +139,14 @@ TEST_F(ProgramCapture, BadArgumentsAreRefusedInTheBridgesWording) {
          "invalid args `shortcut` for command `set_capture_shortcut`: command "
          "set_capture_shortcut missing required key shortcut",
          true},
+        // Unreadable text (a lone surrogate, as JSON.stringify writes it) is named by the
+        // argument that holds it, not by the first argument read.
+        {"capture", "enqueue_capture", R"({"userId":"u","task":{"id":"t","title":"\ud800"}})",
+         "invalid args `task` for command `enqueue_capture`: ", false},
+        {"capture", "enqueue_capture", R"({"userId":"u","task":{"tags":[["\udc00"]]}})",
+         "invalid args `task` for command `enqueue_capture`: ", false},
+        {"capture", "enqueue_capture", R"({"task":{},"userId":"\udc00"})",
+         "invalid args `userId` for command `enqueue_capture`: ", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.cmd) + " " + c.args);

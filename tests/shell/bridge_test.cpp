@@ -77,15 +77,18 @@ TEST_F(BridgeCalls, EveryCallWithTheKeyIsAnsweredOnce) {
     const std::vector<Case> cases = {
         // A lone surrogate, as JSON.stringify writes it.
         {"capture", listen + R"(a{"event":"\ud800","handler":1})", false, listen_refused},
-        {"capture", listen + R"(a{"event":"e","handler":1,"x":"\udc00"})", false, listen_refused},
-        {"capture", key + "\npending_captures\n" + R"(a{"userId":"\ud800"})", false,
-         "Command pending_captures not allowed by ACL"},
+        // The refusal names the argument whose value cannot be read, whichever is read first.
+        {"capture", listen + R"(a{"event":"e","handler":1,"x":"\udc00"})", false,
+         "invalid args `x` for command `plugin:event|listen`: "},
         {"main", key + "\nstart_desktop_auth\n" + R"(a{"provider":"\ud800","challenge":"c"})",
          false, "invalid args `provider` for command `start_desktop_auth`: "},
+        {"main", key + "\nstart_desktop_auth\n" + R"(a{"provider":"p","challenge":["\ud800"]})",
+         false, "invalid args `challenge` for command `start_desktop_auth`: "},
+        {"capture", listen + R"(a{"event":"e","handler":1,)", false, listen_refused},
         // The nesting limit counts the arguments alone: the object and 126 arrays pass.
         {"capture", listen + R"(a{"event":"e","handler":1,"x":)" + nested(126) + "}", true, "1"},
         {"capture", listen + R"(a{"event":"e","handler":2,"x":)" + nested(127) + "}", false,
-         listen_refused + "recursion limit exceeded"},
+         "invalid args `x` for command `plugin:event|listen`: recursion limit exceeded"},
         {"capture", key + "\nplugin:opener|open_url\na" + std::string(5000, '['), false,
          "Command plugin:opener|open_url not allowed by ACL"},
         // Unreadable argument texts; a command that takes no arguments reads none.

@@ -25,7 +25,8 @@ struct BridgeMessage {
 BridgeMessage split_message(std::string_view text);
 
 // Fills the invocation's payload. Arguments that cannot be read are kept as
-// `payload_error`, which every payload argument then refuses. The error is the bridge's
+// `payload_error`, which every payload argument then refuses, naming the argument whose value
+// holds the fault (`payload_error_key`) when there is one. The error is the bridge's
 // "invalid bridge message: ..." text.
 Status read_payload(const BridgeMessage& message, Invocation& invocation);
 
