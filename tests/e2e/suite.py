@@ -13,6 +13,7 @@ from datetime import datetime, timedelta
 from zoneinfo import ZoneInfo
 
 import bar_road
+import first_opening_road
 import harness as h
 import shortcut_road
 import window_size_road
@@ -805,6 +806,7 @@ def main():
         launch_with_link(planner)
         shortcut_road.run(planner, check, quit_with_ctrl_q, BINARY, WORK)
         window_size_road.run(planner, check, quit_with_ctrl_q, BINARY, WORK)
+        first_opening_road.run(planner, check, quit_with_ctrl_q, BINARY, WORK)
         recognition_road(planner)
         env = h.make_env(WORK / "main")
         proc = main_road(planner, env)

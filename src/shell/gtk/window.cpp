@@ -36,6 +36,8 @@ Status GtkWebWindow::build(const WindowDescription& d, NavigationGuard guard,
     window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     gtk_window_set_title(window_, d.title.c_str());
     gtk_window_set_default_size(window_, static_cast<int>(d.width), static_cast<int>(d.height));
+    asked_width_ = static_cast<int>(d.width);
+    asked_height_ = static_cast<int>(d.height);
     if (d.min_width || d.min_height) {
         GdkGeometry geometry{};
         geometry.min_width = static_cast<int>(d.min_width.value_or(0));
@@ -61,6 +63,8 @@ Status GtkWebWindow::build(const WindowDescription& d, NavigationGuard guard,
 
     g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
     g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key), this);
+    // Before the view's own handlers, which take the press.
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(on_user_input), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
 
@@ -78,18 +82,32 @@ Status GtkWebWindow::unminimize() {
 
 Status GtkWebWindow::center() {
     return app_.run_on_main([this] {
-        GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
-        GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_));
-        GdkMonitor* monitor = native ? gdk_display_get_monitor_at_window(display, native)
-                                     : gdk_display_get_primary_monitor(display);
-        if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
-        if (monitor == nullptr) return;
-        GdkRectangle area;
-        gdk_monitor_get_workarea(monitor, &area);
-        int w = 0, h = 0;
-        gtk_window_get_size(window_, &w, &h);
-        gtk_window_move(window_, area.x + (area.width - w) / 2, area.y + (area.height - h) / 2);
+        int w = asked_width_, h = asked_height_;
+        if (resizable_) gtk_window_get_size(window_, &w, &h);
+        move_to_centre(w, h);
+        // A page sizes its window only once it is shown (hidden, it has no width to lay out
+        // at), and again when an opening changes its content: until the user acts on the
+        // window, those sizes keep it centred.
+        keep_centred_ = true;
     });
+}
+
+void GtkWebWindow::move_to_centre(int width, int height) {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+    GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_));
+    GdkMonitor* monitor = native ? gdk_display_get_monitor_at_window(display, native)
+                                 : gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+    if (monitor == nullptr) return;
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    gtk_window_move(window_, area.x + (area.width - width) / 2,
+                    area.y + (area.height - height) / 2);
+}
+
+gboolean GtkWebWindow::on_user_input(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<GtkWebWindow*>(self)->keep_centred_ = false;
+    return FALSE;
 }
 
 Status GtkWebWindow::show() {
@@ -110,7 +128,10 @@ Status GtkWebWindow::focus() {
 }
 
 Status GtkWebWindow::hide() {
-    return app_.run_on_main([this] { gtk_widget_hide(GTK_WIDGET(window_)); });
+    return app_.run_on_main([this] {
+        keep_centred_ = false;
+        gtk_widget_hide(GTK_WIDGET(window_));
+    });
 }
 
 Status GtkWebWindow::set_size(double width, double height) {
@@ -123,6 +144,9 @@ Status GtkWebWindow::set_size(double width, double height) {
         if (!w || !h) return;
         if (!resizable_) fix_size(*w, *h);
         gtk_window_resize(window_, *w, *h);
+        asked_width_ = *w;
+        asked_height_ = *h;
+        if (keep_centred_) move_to_centre(*w, *h);
     });
 }
 
@@ -205,6 +229,7 @@ gboolean GtkWebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
 
 gboolean GtkWebWindow::on_key(GtkWidget*, GdkEventKey* event, gpointer self) {
     auto* w = static_cast<GtkWebWindow*>(self);
+    w->keep_centred_ = false;
     GdkModifierType mods =
         static_cast<GdkModifierType>(event->state & gtk_accelerator_get_default_mod_mask());
     if (mods != GDK_CONTROL_MASK) return FALSE;

@@ -51,12 +51,15 @@ class GtkWebWindow final : public Window {
   private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static gboolean on_key(GtkWidget*, GdkEventKey* event, gpointer self);
+    static gboolean on_user_input(GtkWidget*, GdkEvent*, gpointer self);
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
     static gboolean on_draw_clear(GtkWidget*, cairo_t* cr, gpointer);
     static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     // Pins the size of a window the user may not resize (main thread).
     void fix_size(int width, int height);
+    // Places a window of that size in the middle of its monitor's work area (main thread).
+    void move_to_centre(int width, int height);
 
     GtkApp& app_;
     std::string label_;
@@ -72,6 +75,11 @@ class GtkWebWindow final : public Window {
         guint16 keycode;
     };
     std::optional<PageKey> page_key_;
+    // The size last asked for, which a window the user may not resize has (or soon will).
+    int asked_width_ = 0;
+    int asked_height_ = 0;
+    // Centred by center() and not acted on by the user since: size changes stay centred.
+    bool keep_centred_ = false;
 };
 
 }  // namespace tolvane::shell::gtk
