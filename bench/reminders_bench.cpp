@@ -47,7 +47,7 @@ void BM_ReminderPassFiring1000(benchmark::State& state) {
     env.sign_in("u", kNow + 3'600'000);
     const reminders::Data base = schedule(false);
     reminders::LoopClock clock{[] { return kNow; }, [](unsigned) {}};
-    store::ReplaceOptions options;
+    files::ReplaceOptions options;
     options.flush = false;
     for (auto _ : state) {
         state.PauseTiming();

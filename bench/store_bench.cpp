@@ -61,7 +61,7 @@ void BM_SaveStore1000WithoutFlush(benchmark::State& state) {
     testing::TempDir dir;
     store::Store store{dir / "quick-capture.json", queue_of(999)};
     const store::Data base = store.data;
-    store::ReplaceOptions options;
+    files::ReplaceOptions options;
     options.flush = false;
     for (auto _ : state) {
         store::Data copy = base;

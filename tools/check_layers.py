@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a source file under src/ includes a header of a module its layer may not use.
 Layers point one way: support (with its json and url parts) <- assets <- config <- the shell
-core <- windows <- store, reminders <- capture, auth <- router <- app <- the shell backends.
+core <- windows, and support <- files (the durable-file layer) <- store; then reminders <-
+capture, auth <- router <- app <- the shell backends.
 Each set names every module whose headers the module reaches through its CMake dependencies
 (src/CMakeLists.txt); the build itself refuses the others. The last line is
 "RESULT <passed> <failed>", one count per source file."""
@@ -21,14 +22,16 @@ ALLOWED = {
     "windows": _SHELL,
     "shell/bridge": _SHELL,
     "shell/fake": _SHELL | {"shell/bridge"},
-    "store": {"support", "support/json"},
-    "reminders": _SHELL | {"store"},
-    "capture": _SHELL | {"windows", "store"},
+    "files": {"support"},
+    "store": {"support", "support/json", "files"},
+    "reminders": _SHELL | {"files", "store"},
+    "capture": _SHELL | {"windows", "files", "store"},
     "auth": _SHELL | {"windows"},
-    "router": _SHELL | {"windows", "store", "reminders", "capture", "auth"},
-    "app": _SHELL | {"assets", "windows", "store", "reminders", "capture", "auth", "router"},
+    "router": _SHELL | {"windows", "files", "store", "reminders", "capture", "auth"},
+    "app": _SHELL | {"assets", "windows", "files", "store", "reminders", "capture", "auth",
+                     "router"},
     "shell/gtk": _SHELL | {"assets", "shell/bridge"},
-    "main": _SHELL | {"windows", "store", "reminders", "capture", "auth", "router", "app",
+    "main": _SHELL | {"windows", "files", "store", "reminders", "capture", "auth", "router", "app",
                       "shell/gtk"},
 }
 

@@ -58,11 +58,11 @@ const char* reminder_body(std::string_view locale) {
 }
 
 size_t run_reminder_pass(shell::App& app, const LoopClock& clock) {
-    return detail::run_reminder_pass_with(app, clock, store::ReplaceOptions{});
+    return detail::run_reminder_pass_with(app, clock, files::ReplaceOptions{});
 }
 
 size_t detail::run_reminder_pass_with(shell::App& app, const LoopClock& clock,
-                                      const store::ReplaceOptions& options) {
+                                      const files::ReplaceOptions& options) {
     const std::optional<std::string> account = signed_in_account(app, clock);
 
     auto& state = app.state().get<Guarded<Reminders>>();

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
+#include "files/file_io.h"
+#include "files/save_result.h"
 #include "reminders/detail/store.h"
 #include "reminders/saturating.h"
-#include "store/file_io.h"
-#include "store/save_result.h"
 
 namespace tolvane::reminders {
 namespace {
 
 constexpr const char* kRemindersFile = "reminders.json";
 constexpr uint64_t kFiredRetentionMs = 86'400'000;
-constexpr store::SaveCodes kSaveCodes{"reminders_path", "reminders_unwritable",
+constexpr files::SaveCodes kSaveCodes{"reminders_path", "reminders_unwritable",
                                       "reminders_invalid"};
 
 }  // namespace
@@ -20,8 +20,8 @@ constexpr store::SaveCodes kSaveCodes{"reminders_path", "reminders_unwritable",
 namespace detail {
 
 SaveResult save_reminders_with(Reminders& reminders, Data data,
-                               const store::ReplaceOptions& options) {
-    return store::save_record(
+                               const files::ReplaceOptions& options) {
+    return files::save_record(
         reminders.path, reminders.data, std::move(data),
         [](std::string& buffer, const Data& record) {
             write_reminders_data(buffer, record);
@@ -34,10 +34,10 @@ SaveResult save_reminders_with(Reminders& reminders, Data data,
 
 Result<Reminders> load_reminders(const std::string& app_data_dir) {
     Reminders reminders;
-    reminders.path = store::join_path(app_data_dir, kRemindersFile);
-    store::ReadOutcome read = store::read_whole_file(reminders.path);
-    if (read.status == store::ReadStatus::Failed) return error("reminders_unreadable");
-    if (read.status == store::ReadStatus::Ok) {
+    reminders.path = files::join_path(app_data_dir, kRemindersFile);
+    files::ReadOutcome read = files::read_whole_file(reminders.path);
+    if (read.status == files::ReadStatus::Failed) return error("reminders_unreadable");
+    if (read.status == files::ReadStatus::Ok) {
         auto parsed = parse_reminders_data(read.bytes);
         if (!parsed) return error("reminders_invalid");
         reminders.data = std::move(parsed).value();
@@ -46,7 +46,7 @@ Result<Reminders> load_reminders(const std::string& app_data_dir) {
 }
 
 Status save_reminders(Reminders& reminders, Data data) {
-    return detail::save_reminders_with(reminders, std::move(data), store::ReplaceOptions{}).status;
+    return detail::save_reminders_with(reminders, std::move(data), files::ReplaceOptions{}).status;
 }
 
 void prune_fired(std::vector<FiredEntry>& fired, uint64_t now) {

@@ -2,16 +2,16 @@
 
 #include <string_view>
 
+#include "files/file_io.h"
 #include "store/detail/save.h"
-#include "store/file_io.h"
 
 namespace tolvane::store {
 namespace {
 
 constexpr const char* kStoreFile = "quick-capture.json";
 constexpr const char* kLegacyFolder = "com.pellum.planner";
-constexpr SaveCodes kSaveCodes{"capture_path_invalid", "capture_store_unwritable",
-                               "capture_invalid"};
+constexpr files::SaveCodes kSaveCodes{"capture_path_invalid", "capture_store_unwritable",
+                                      "capture_invalid"};
 constexpr std::string_view kEarlierDefaults[] = {"Command+Shift+Space", "Control+Shift+Space"};
 
 // The reader refuses more than 127 open containers. The root, the captures array and the
@@ -30,7 +30,7 @@ bool depth_within(const JsonValue& v, int depth_left) {
 
 // After a save that replaced the file, its text. A failed save never reached the rename, so
 // the file, and what is remembered of it, are as they were.
-void remember_written(Store& store, SaveResult& saved) {
+void remember_written(Store& store, files::SaveResult& saved) {
     if (!saved.record_replaced()) return;
     store.written = std::move(saved.text);
     store.written_captures = store.data.captures.size();
@@ -52,8 +52,8 @@ bool fits_reader_nesting(const Data& data) {
     return true;
 }
 
-SaveResult save_store_with(Store& store, Data data, const ReplaceOptions& options) {
-    SaveResult out = save_record(
+files::SaveResult save_store_with(Store& store, Data data, const files::ReplaceOptions& options) {
+    files::SaveResult out = files::save_record(
         store.path, store.data, std::move(data),
         [](std::string& buffer, const Data& record) {
             // A record the reader would refuse would stop every later start-up.
@@ -66,12 +66,13 @@ SaveResult save_store_with(Store& store, Data data, const ReplaceOptions& option
     return out;
 }
 
-SaveResult append_capture_with(Store& store, Capture capture, const ReplaceOptions& options) {
+files::SaveResult append_capture_with(Store& store, Capture capture,
+                                      const files::ReplaceOptions& options) {
     auto& captures = store.data.captures;
     captures.push_back(std::move(capture));
     // The text on file is of the queue without the new capture only while the counts agree.
     const bool known = !store.written.empty() && store.written_captures + 1 == captures.size();
-    SaveResult out = replace_record_file(
+    files::SaveResult out = files::replace_record_file(
         store.path,
         [&](std::string& buffer) {
             // Only the new task needs the test: the rest passed it, or the reader's, before.
@@ -90,20 +91,20 @@ SaveResult append_capture_with(Store& store, Capture capture, const ReplaceOptio
 
 }  // namespace detail
 
-SaveResult save_store(Store& store, Data data) {
-    return detail::save_store_with(store, std::move(data), ReplaceOptions{});
+files::SaveResult save_store(Store& store, Data data) {
+    return detail::save_store_with(store, std::move(data), files::ReplaceOptions{});
 }
 
-SaveResult append_capture(Store& store, Capture capture) {
-    return detail::append_capture_with(store, std::move(capture), ReplaceOptions{});
+files::SaveResult append_capture(Store& store, Capture capture) {
+    return detail::append_capture_with(store, std::move(capture), files::ReplaceOptions{});
 }
 
 Result<Store> load_store(const std::string& store_path) {
-    ReadOutcome read = read_whole_file(store_path);
+    files::ReadOutcome read = files::read_whole_file(store_path);
     Store store;
     store.path = store_path;
-    if (read.status == ReadStatus::Failed) return error("capture_store_unreadable");
-    if (read.status == ReadStatus::Ok) {
+    if (read.status == files::ReadStatus::Failed) return error("capture_store_unreadable");
+    if (read.status == files::ReadStatus::Ok) {
         auto parsed = parse_store_data(read.bytes);
         if (!parsed) return error("capture_store_invalid");
         store.data = std::move(parsed).value();
@@ -124,9 +125,9 @@ Result<Store> load_store(const std::string& store_path) {
 }
 
 Status migrate_legacy_store(const std::string& store_path, const std::string& legacy_path) {
-    ReadOutcome read = read_whole_file(legacy_path);
-    if (read.status == ReadStatus::NotFound) return ok_status();
-    if (read.status == ReadStatus::Failed) return error("capture_store_unreadable");
+    files::ReadOutcome read = files::read_whole_file(legacy_path);
+    if (read.status == files::ReadStatus::NotFound) return ok_status();
+    if (read.status == files::ReadStatus::Failed) return error("capture_store_unreadable");
     auto parsed = parse_store_data(read.bytes);
     if (!parsed) return error("capture_store_invalid");
     Store temporary;
@@ -136,16 +137,17 @@ Status migrate_legacy_store(const std::string& store_path, const std::string& le
 }
 
 Result<Store> open_capture_store(const std::string& app_data_dir) {
-    auto parent = parent_folder(app_data_dir);
+    auto parent = files::parent_folder(app_data_dir);
     if (!parent) return error("capture_path_invalid");
-    const std::string legacy_file = join_path(join_path(*parent, kLegacyFolder), kStoreFile);
-    const std::string store_path = join_path(app_data_dir, kStoreFile);
-    switch (stat_path(store_path)) {
-        case PathStatus::Exists:
+    const std::string legacy_file =
+        files::join_path(files::join_path(*parent, kLegacyFolder), kStoreFile);
+    const std::string store_path = files::join_path(app_data_dir, kStoreFile);
+    switch (files::stat_path(store_path)) {
+        case files::PathStatus::Exists:
             break;
-        case PathStatus::Failed:
+        case files::PathStatus::Failed:
             return error("capture_store_unreadable");
-        case PathStatus::Missing: {
+        case files::PathStatus::Missing: {
             Status migrated = migrate_legacy_store(store_path, legacy_file);
             if (!migrated) return std::move(migrated).take_error();
             break;

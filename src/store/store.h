@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "files/save_result.h"
 #include "store/records.h"
-#include "store/save_result.h"
 #include "support/guarded.h"
 #include "support/result.h"
 
@@ -30,10 +30,10 @@ struct Store {
 // the store file and flushes the folder; only then makes it the store's record. Errors:
 // "capture_path_invalid", "capture_store_unwritable", "capture_invalid". The record is
 // also replaced when only the folder flush failed (record_replaced() with an error).
-SaveResult save_store(Store& store, Data data);
+files::SaveResult save_store(Store& store, Data data);
 // save_store of the record with one capture more, without copying the queue: the capture is
 // appended in place and taken off again unless the file was replaced.
-SaveResult append_capture(Store& store, Capture capture);
+files::SaveResult append_capture(Store& store, Capture capture);
 
 // The start-up step: take-over from the legacy sibling folder when the store file is
 // missing, then load. Errors: "capture_path_invalid", "capture_store_unreadable",

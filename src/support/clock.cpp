@@ -30,26 +30,4 @@ uint64_t now_ms() {
     return ms_from_timespec(int64_t(ts.tv_sec), int64_t(ts.tv_nsec));
 }
 
-std::string temp_path(std::string_view path) {
-    // Find the last component, looking past trailing "/" and "." components.
-    size_t end = path.size();
-    for (;;) {
-        while (end > 0 && path[end - 1] == '/') --end;
-        const size_t start = path.rfind('/', end == 0 ? 0 : end - 1);
-        const size_t name_start = start == std::string_view::npos ? 0 : start + 1;
-        if (end == 0) return std::string(path);
-        const std::string_view name = path.substr(name_start, end - name_start);
-        if (name == "." && name_start > 0) {
-            end = name_start;
-            continue;
-        }
-        if (name == "." || name == "..") return std::string(path);
-        const size_t dot = name.rfind('.');
-        const size_t stem_len = (dot == std::string_view::npos || dot == 0) ? name.size() : dot;
-        std::string out(path.substr(0, name_start + stem_len));
-        out += ".tmp";
-        return out;
-    }
-}
-
 }  // namespace tolvane

@@ -1,4 +1,4 @@
-// The program's only clock and the temporary-file name of the store writers.
+// The program's only clock.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,5 @@ uint64_t now_ms();
 // Milliseconds for a clock reading given as seconds and nanoseconds since the epoch
 // (negative seconds: before the epoch).
 uint64_t ms_from_timespec(int64_t seconds, int64_t nanoseconds);
-
-// The store path with its extension replaced by "tmp" ("quick-capture.json" ->
-// "quick-capture.tmp"); paths without a plain last name come back unchanged.
-std::string temp_path(std::string_view path);
 
 }  // namespace tolvane

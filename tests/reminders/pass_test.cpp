@@ -159,7 +159,7 @@ TEST_F(ReminderPass, FailedSaveShowsNothingAndRetriesWhileStillDue) {
 // it then would lose the reminder for good, since memory says it fired.
 TEST_F(ReminderPass, ReplacedButUnflushedFolderStillShows) {
     arm({{"j", kNow, "f"}});
-    store::ReplaceOptions options;
+    files::ReplaceOptions options;
     options.sync_folder = [](int) {
         errno = EIO;
         return -1;

@@ -182,7 +182,7 @@ TEST(SaveReminders, PlantedLinkAtTheTemporaryPathIsNotFollowed) {
 TEST(SaveReminders, FolderFlushFailureTakesTheRecordButReportsUnwritable) {
     TempDir dir;
     Reminders reminders{dir / "reminders.json", Data{}};
-    store::ReplaceOptions options;
+    files::ReplaceOptions options;
     options.sync_folder = [](int) {
         errno = EIO;
         return -1;

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "files/file_io.h"
 #include "store/detail/save.h"
-#include "store/file_io.h"
 #include "support/clock.h"
 #include "testing/fifo.h"
 #include "testing/temp_dir.h"
@@ -256,7 +256,7 @@ TEST(SaveStore, FailuresLeaveMemoryAndFileUnchanged) {
         EXPECT_EQ(text_of(store.data), before_memory);
         EXPECT_EQ(read_file(store.path), before_file);
         if (c.temp_holds_new_text) {
-            EXPECT_EQ(read_file(temp_path(store.path)), text_of(next));
+            EXPECT_EQ(read_file(files::temp_path(store.path)), text_of(next));
         }
     }
 }
@@ -283,7 +283,7 @@ TEST(SaveStore, RenameFailureThenRecoveryReusesTheTemporaryFile) {
     std::filesystem::remove_all(dir / "quick-capture.json");
     ASSERT_TRUE(save_store(store, with_capture("u", "1")).status);
     EXPECT_EQ(read_file(store.path), text_of(with_capture("u", "1")));
-    EXPECT_FALSE(exists(temp_path(store.path)));
+    EXPECT_FALSE(exists(files::temp_path(store.path)));
 }
 
 TEST(SaveStore, PathWithoutParentIsInvalid) {
@@ -321,7 +321,7 @@ TEST(SaveStore, RefusesValuesNestedBeyondWhatTheReaderAccepts) {
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error(), "capture_invalid");
     EXPECT_EQ(read_file(store.path), text_of(deepest_ok));
-    EXPECT_EQ(read_file(temp_path(store.path)), "");
+    EXPECT_EQ(read_file(files::temp_path(store.path)), "");
 }
 
 // Appending in place: the record keeps the capture only when the file was replaced.
@@ -343,7 +343,7 @@ TEST(AppendCapture, KeepsTheCaptureOnlyWhenTheFileWasReplaced) {
     EXPECT_EQ(store.data.captures.size(), 2u);
     EXPECT_EQ(read_file(store.path), written);
 
-    ReplaceOptions unflushed;
+    files::ReplaceOptions unflushed;
     unflushed.sync_folder = [](int) {
         errno = EIO;
         return -1;
@@ -405,7 +405,7 @@ TEST(AppendCapture, RemembersOnlyTheTextOfTheRecord) {
 TEST(SaveStore, FolderFlushFailureTakesTheRecordButReportsUnwritable) {
     TempDir dir;
     Store store{dir / "quick-capture.json", Data{}};
-    ReplaceOptions options;
+    files::ReplaceOptions options;
     options.sync_folder = [](int) {
         errno = EIO;
         return -1;
@@ -413,7 +413,7 @@ TEST(SaveStore, FolderFlushFailureTakesTheRecordButReportsUnwritable) {
     auto saved = detail::save_store_with(store, with_capture("u", "1"), options);
     ASSERT_FALSE(saved.status);
     EXPECT_EQ(saved.status.error(), "capture_store_unwritable");
-    EXPECT_EQ(saved.replaced, ReplaceResult::NotDurable);
+    EXPECT_EQ(saved.replaced, files::ReplaceResult::NotDurable);
     EXPECT_EQ(text_of(store.data), text_of(with_capture("u", "1")));
     EXPECT_EQ(read_file(store.path), text_of(store.data));
 }
@@ -422,7 +422,7 @@ TEST(SaveStore, FifoAtTheTemporaryPathIsReplacedWithoutWaiting) {
     TempDir dir;
     Store store{dir / "quick-capture.json", Data{}};
     ASSERT_TRUE(save_store(store, with_capture("u", "1")).status);
-    Fifo fifo(temp_path(store.path));
+    Fifo fifo(files::temp_path(store.path));
     ASSERT_TRUE(fifo.made());
     auto saved = save_store(store, with_capture("u", "2")).status;
     EXPECT_FALSE(fifo.waited()) << "the save waited on the FIFO";
@@ -448,7 +448,7 @@ TEST(SaveStore, TemporaryFileIsCreatedAnewWithoutFollowingLinks) {
         if (c.target_exists) write_file(target, "not the store's");
         Store store{dir / "quick-capture.json", with_capture("u", "1")};
         ASSERT_TRUE(save_store(store, store.data).status);
-        const std::string tmp = temp_path(store.path);
+        const std::string tmp = files::temp_path(store.path);
         if (c.plant_link) {
             std::filesystem::create_symlink(target, tmp);
         } else {
@@ -481,21 +481,22 @@ TEST(SaveStore, FolderFlushTheFileSystemCannotDoCountsAsDone) {
         SCOPED_TRACE(c.err);
         TempDir dir;
         Store store{dir / "quick-capture.json", Data{}};
-        ReplaceOptions options;
+        files::ReplaceOptions options;
         options.sync_folder = [err = c.err](int) {
             errno = err;
             return -1;
         };
         auto saved = detail::save_store_with(store, with_capture("u", "1"), options);
         EXPECT_EQ(static_cast<bool>(saved.status), c.done);
-        EXPECT_EQ(saved.replaced, c.done ? ReplaceResult::Durable : ReplaceResult::NotDurable);
+        EXPECT_EQ(saved.replaced,
+                  c.done ? files::ReplaceResult::Durable : files::ReplaceResult::NotDurable);
         EXPECT_EQ(text_of(store.data), text_of(with_capture("u", "1")));
         EXPECT_EQ(read_file(store.path), text_of(store.data));
     }
     // An interrupted flush is asked again.
     TempDir dir;
     Store store{dir / "quick-capture.json", Data{}};
-    ReplaceOptions options;
+    files::ReplaceOptions options;
     int calls = 0;
     options.sync_folder = [&calls](int) {
         if (++calls > 1) return 0;
@@ -515,15 +516,6 @@ TEST(AccountMatchesUser, NeedsAnUnexpiredAccountWithTheSameId) {
     EXPECT_FALSE(account_matches_user(data, "U", 10));
     EXPECT_FALSE(account_matches_user(data, "u ", 10));
     EXPECT_FALSE(account_matches_user(data, "", 10));
-}
-
-TEST(ParentFolder, NamesTheContainingFolder) {
-    EXPECT_EQ(parent_folder("/a/b.json"), "/a");
-    EXPECT_EQ(parent_folder("/a/b/"), "/a");
-    EXPECT_EQ(parent_folder("/a"), "/");
-    EXPECT_EQ(parent_folder("b.json"), "");
-    EXPECT_EQ(parent_folder("/"), std::nullopt);
-    EXPECT_EQ(parent_folder(""), std::nullopt);
 }
 
 }  // namespace

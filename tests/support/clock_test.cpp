@@ -34,30 +34,5 @@ TEST(Clock, NowIsTheWallClock) {
     EXPECT_LE(now, after);
 }
 
-TEST(TempPath, ReplacesTheExtension) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"/home/u/.local/share/app.tolvane.planner/quick-capture.json",
-         "/home/u/.local/share/app.tolvane.planner/quick-capture.tmp"},
-        {"reminders.json", "reminders.tmp"},
-        {"name", "name.tmp"},
-        {"a.b.c", "a.b.tmp"},
-        {".bashrc", ".bashrc.tmp"},
-        {"..bashrc", "..tmp"},
-        {"name.", "name.tmp"},
-        {"dir/name.json/", "dir/name.tmp"},
-        {"dir/name.json/.", "dir/name.tmp"},
-        {"./name", "./name.tmp"},
-        {"dir.d/name", "dir.d/name.tmp"},
-        {"/", "/"},
-        {"", ""},
-        {".", "."},
-        {"./", "./"},
-        {"..", ".."},
-        {"a/..", "a/.."},
-        {"/.", "/."},
-    };
-    for (const auto& [path, want] : cases) EXPECT_EQ(temp_path(path), want) << path;
-}
-
 }  // namespace
 }  // namespace tolvane

@@ -2,12 +2,12 @@
 // flush fail and for the benchmarks.
 #pragma once
 
+#include "files/file_io.h"
 #include "reminders/thread.h"
-#include "store/file_io.h"
 
 namespace tolvane::reminders::detail {
 
 size_t run_reminder_pass_with(shell::App& app, const LoopClock& clock,
-                              const store::ReplaceOptions& options);
+                              const files::ReplaceOptions& options);
 
 }  // namespace tolvane::reminders::detail

@@ -3,13 +3,13 @@
 // the benchmarks and the tests.
 #pragma once
 
+#include "files/save_result.h"
 #include "reminders/store.h"
-#include "store/save_result.h"
 
 namespace tolvane::reminders::detail {
 
-using store::SaveResult;
+using files::SaveResult;
 SaveResult save_reminders_with(Reminders& reminders, Data data,
-                               const store::ReplaceOptions& options);
+                               const files::ReplaceOptions& options);
 
 }  // namespace tolvane::reminders::detail

@@ -3,13 +3,14 @@
 // see this folder.
 #pragma once
 
-#include "store/save_result.h"
+#include "files/save_result.h"
 #include "store/store.h"
 
 namespace tolvane::store::detail {
 
-SaveResult save_store_with(Store& store, Data data, const ReplaceOptions& options);
-SaveResult append_capture_with(Store& store, Capture capture, const ReplaceOptions& options);
+files::SaveResult save_store_with(Store& store, Data data, const files::ReplaceOptions& options);
+files::SaveResult append_capture_with(Store& store, Capture capture,
+                                      const files::ReplaceOptions& options);
 
 // The record's generic values nest no deeper than the file's reader accepts.
 bool fits_reader_nesting(const Data& data);

@@ -1,6 +1,6 @@
-#include "store/save_result.h"
+#include "files/save_result.h"
 
-namespace tolvane::store {
+namespace tolvane::files {
 
 SaveResult replace_record_file(const std::string& path,
                                const std::function<bool(std::string&)>& serialise,
@@ -28,4 +28,4 @@ SaveResult replace_record_file(const std::string& path,
     return out;
 }
 
-}  // namespace tolvane::store
+}  // namespace tolvane::files

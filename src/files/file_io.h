@@ -8,12 +8,16 @@
 #include <string>
 #include <string_view>
 
-namespace tolvane::store {
+namespace tolvane::files {
 
 // The folder that holds `path` ("" for a bare relative name, meaning the working folder);
 // none for "" and "/".
 std::optional<std::string> parent_folder(std::string_view path);
 std::string join_path(std::string_view folder, std::string_view name);
+
+// The store path with its extension replaced by "tmp" ("quick-capture.json" ->
+// "quick-capture.tmp"); paths without a plain last name come back unchanged.
+std::string temp_path(std::string_view path);
 
 enum class ReadStatus : uint8_t { Ok, NotFound, Failed };
 struct ReadOutcome {
@@ -60,4 +64,4 @@ ReplaceResult replace_file(const std::string& path,
 bool flush_folder_to_device(const std::string& folder,
                             const std::function<int(int folder_fd)>& sync = nullptr);
 
-}  // namespace tolvane::store
+}  // namespace tolvane::files

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "store/file_io.h"
+#include "files/file_io.h"
 #include "support/result.h"
 
-namespace tolvane::store {
+namespace tolvane::files {
 
 struct SaveResult {
     Status status;
@@ -42,4 +42,4 @@ SaveResult save_record(const std::string& path, Data& record, Data data, Write&&
     return out;
 }
 
-}  // namespace tolvane::store
+}  // namespace tolvane::files
