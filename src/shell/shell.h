@@ -67,6 +67,11 @@ struct MenuEvent {
 
 // ---- windows ----------------------------------------------------------------------------
 
+struct DeviceSize {
+    int width = 0;
+    int height = 0;
+};
+
 // A web-view window, found by label. Operations asked for on the main thread take effect
 // at once; asked for on another thread they are passed to the event loop in order and
 // succeed once passed (they fail only when the loop no longer accepts work).
@@ -84,6 +89,9 @@ class Window {
     virtual Status set_size(double width, double height) = 0;  // logical pixels
     // Device pixels per logical pixel (main thread).
     virtual int scale_factor() const = 0;
+    // The largest width and height of the screens the window may be shown on, in device
+    // pixels (main thread).
+    virtual DeviceSize largest_size() const = 0;
     virtual Status start_dragging() = 0;
     // Makes the native window show nothing but the page: no opaque background, no clipping
     // at the view's bounds. Errors: "capture_content_missing", "capture_layer_missing", or

@@ -12,6 +12,7 @@
 #include "router/router.h"
 #include "shell/fake/fake_shell.h"
 #include "shell/local_pages.h"
+#include "shell/window_size.h"
 #include "store/store.h"
 
 namespace tolvane::shell {
@@ -280,6 +281,23 @@ TEST_F(BridgeCalls, ShellCommands) {
         std::string args;
         std::string answer;  // empty: accepted
     };
+    auto check_sizes = [&](const std::vector<SizeCase>& cases) {
+        for (const SizeCase& c : cases) {
+            capture->set_scale_factor(c.scale);
+            ASSERT_EQ(
+                app_.call("capture", "plugin:window|set_size", R"({"width":480,"height":300})"),
+                (Answer{true, "null"}));
+            auto answer = app_.call("capture", "plugin:window|set_size", c.args);
+            if (c.answer.empty()) {
+                EXPECT_EQ(answer, (Answer{true, "null"})) << c.args;
+            } else {
+                EXPECT_EQ(answer, (Answer{false, c.answer})) << c.args;
+                EXPECT_EQ(capture->width(), 480) << c.args;
+                EXPECT_EQ(capture->height(), 300) << c.args;
+            }
+        }
+        capture->set_scale_factor(1);
+    };
     const std::vector<SizeCase> sizes = {
         {1, R"({"width":32767,"height":32767})", ""},
         {1, R"({"width":32768,"height":300})",
@@ -302,20 +320,28 @@ TEST_F(BridgeCalls, ShellCommands) {
          refused + "invalid value: integer `16384`, expected a window side of at most 32767" +
              too_big},
     };
-    for (const SizeCase& c : sizes) {
-        capture->set_scale_factor(c.scale);
-        ASSERT_EQ(app_.call("capture", "plugin:window|set_size", R"({"width":480,"height":300})"),
-                  (Answer{true, "null"}));
-        auto answer = app_.call("capture", "plugin:window|set_size", c.args);
-        if (c.answer.empty()) {
-            EXPECT_EQ(answer, (Answer{true, "null"})) << c.args;
-        } else {
-            EXPECT_EQ(answer, (Answer{false, c.answer})) << c.args;
-            EXPECT_EQ(capture->width(), 480) << c.args;
-            EXPECT_EQ(capture->height(), 300) << c.args;
-        }
-    }
-    capture->set_scale_factor(1);
+    check_sizes(sizes);
+
+    // A screen smaller than X11's limit: the largest size it shows is the largest accepted.
+    const std::string tall = "invalid args `height` for command `plugin:window|set_size`: ";
+    const std::vector<SizeCase> on_screen = {
+        {1, R"({"width":1280,"height":800})", ""},
+        {1, R"({"width":32767,"height":32767})",
+         refused + "invalid value: integer `32767`, expected a window side of at most 1280" +
+             too_big},
+        {1, R"({"width":1281,"height":800})",
+         refused + "invalid value: integer `1281`, expected a window side of at most 1280" +
+             too_big},
+        {1, R"({"width":1280,"height":800.5})",
+         tall + "invalid value: floating point `800.5`, expected a window side of at most 800" +
+             too_big},
+        {2, R"({"width":640,"height":400})", ""},
+        {2, R"({"width":640,"height":401})",
+         tall + "invalid value: integer `401`, expected a window side of at most 800" + too_big},
+    };
+    capture->set_largest_size({1280, 800});
+    check_sizes(on_screen);
+    capture->set_largest_size({kMaxWindowSide, kMaxWindowSide});
 
     EXPECT_EQ(app_.call("main", "plugin:window|start_dragging"), (Answer{true, "null"}));
     EXPECT_EQ(app_.fake_window("main")->drag_count(), 1);

@@ -16,6 +16,7 @@ TEST(WindowSide, RoundsWhatFitsAndRefusesTheRest) {
         double logical;
         int scale;
         std::optional<int> side;
+        int limit = kMaxWindowSide;  // device pixels the screen has
     };
     const Case cases[] = {
         {480, 1, 480},
@@ -41,9 +42,19 @@ TEST(WindowSide, RoundsWhatFitsAndRefusesTheRest) {
         {10922, 3, 10922},
         {10923, 3, std::nullopt},
         {100, 0, std::nullopt},
+        // A screen smaller than X11's limit bounds the side; a larger one does not lift it.
+        {1280, 1, 1280, 1280},
+        {1280.49, 1, 1280, 1280},
+        {1280.5, 1, std::nullopt, 1280},
+        {640, 2, 640, 1280},
+        {641, 2, std::nullopt, 1280},
+        {32767, 1, 32767, 65535},
+        {32768, 1, std::nullopt, 65535},
+        {0, 1, std::nullopt, -1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(window_side(c.logical, c.scale), c.side) << c.logical << " at scale " << c.scale;
+        EXPECT_EQ(window_side(c.logical, c.scale, c.limit), c.side)
+            << c.logical << " at scale " << c.scale << " within " << c.limit;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "shell/bridge/bridge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -46,14 +47,15 @@ Result<uint64_t> handler_id(const JsonValue& v) {
 }
 
 // A window side in logical pixels, for a window of that scale.
-Result<double> window_side_of(const JsonValue& v, int scale) {
+Result<double> window_side_of(const JsonValue& v, int scale, int limit) {
     if (!v.is_number() || !(v >= 0.0) || !std::isfinite(v.get<double>())) {
         return error(json::invalid_type(json::describe_value(v), "a non-negative number"));
     }
-    if (!window_side(v.get<double>(), scale)) {
+    if (!window_side(v.get<double>(), scale, limit)) {
+        const int most = std::clamp(limit, 0, kMaxWindowSide);
         return error(json::invalid_value(
             json::describe_value(v),
-            "a window side of at most " + std::to_string(kMaxWindowSide) + " device pixels"));
+            "a window side of at most " + std::to_string(most) + " device pixels"));
     }
     return v.get<double>();
 }
@@ -147,10 +149,15 @@ Result<std::string> Bridge::unlisten(const Invocation& call) {
 Result<std::string> Bridge::set_size(const Invocation& call) {
     auto window = call.app->window(call.window_label);
     const int scale = window ? window->scale_factor() : 1;
-    auto side = [scale](const JsonValue& v) { return window_side_of(v, scale); };
-    auto width = read_arg(call, "width", side);
+    // Larger than the screen, the web view cannot draw, and the window system may end the
+    // program over it.
+    const DeviceSize room =
+        window ? window->largest_size() : DeviceSize{kMaxWindowSide, kMaxWindowSide};
+    auto width = read_arg(call, "width",
+                          [&](const JsonValue& v) { return window_side_of(v, scale, room.width); });
     if (!width) return std::move(width).take_error();
-    auto height = read_arg(call, "height", side);
+    auto height = read_arg(
+        call, "height", [&](const JsonValue& v) { return window_side_of(v, scale, room.height); });
     if (!height) return std::move(height).take_error();
     if (!window) return error("window not found");
     if (Status done = window->set_size(*width, *height); !done) return std::move(done).take_error();

@@ -27,6 +27,7 @@
 #include "shell/lifecycle.h"
 #include "shell/navigation.h"
 #include "shell/shell.h"
+#include "shell/window_size.h"
 #include "shell/window_table.h"
 
 namespace tolvane::shell::fake {
@@ -73,6 +74,7 @@ class FakeWindow : public Window {
     Status hide() override;
     Status set_size(double width, double height) override;
     int scale_factor() const override;
+    DeviceSize largest_size() const override;
     Status start_dragging() override;
     Status make_transparent() override;
 
@@ -82,7 +84,8 @@ class FakeWindow : public Window {
     void fail(const std::string& op, const std::string& error);
     void set_minimized(bool minimized);  // as if the user minimized it
     void set_webview_label(std::string label);
-    void set_scale_factor(int scale);  // 1 unless set
+    void set_scale_factor(int scale);        // 1 unless set
+    void set_largest_size(DeviceSize size);  // X11's largest sides unless set
 
     // The page, as the web view's load events would move it. A navigation the page starts
     // (a link, a form, its script) asks the guard; let through, the view's address is the
@@ -120,6 +123,7 @@ class FakeWindow : public Window {
     std::map<std::string, std::string> failures_;
     bool visible_ = false, minimized_ = false, focused_ = false, transparent_ = false;
     int scale_ = 1;
+    DeviceSize largest_{kMaxWindowSide, kMaxWindowSide};
     int centered_ = 0, drags_ = 0;
     double width_ = 0, height_ = 0;
     std::vector<std::string> operations_;

@@ -54,6 +54,10 @@ int FakeWindow::scale_factor() const {
     std::lock_guard<std::mutex> lk(mutex_);
     return scale_;
 }
+DeviceSize FakeWindow::largest_size() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return largest_;
+}
 Status FakeWindow::start_dragging() {
     return run("start_dragging", [this] { ++drags_; });
 }
@@ -73,6 +77,11 @@ void FakeWindow::fail(const std::string& op, const std::string& error) {
 void FakeWindow::set_minimized(bool minimized) {
     std::lock_guard<std::mutex> lk(mutex_);
     minimized_ = minimized;
+}
+
+void FakeWindow::set_largest_size(DeviceSize size) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    largest_ = size;
 }
 
 void FakeWindow::set_scale_factor(int scale) {

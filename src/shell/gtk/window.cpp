@@ -3,6 +3,8 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <algorithm>
+
 #include "shell/gtk/app.h"
 #include "shell/gtk/page_bridge.h"
 #include "shell/gtk/x11.h"
@@ -139,8 +141,10 @@ Status GtkWebWindow::set_size(double width, double height) {
     auto w = window_side(width, 1), h = window_side(height, 1);
     if (!w || !h || *w < 1 || *h < 1) return error("invalid window size");
     return app_.run_on_main([this, width, height] {
+        // Asked again here: the scale or the screens may have changed since the bridge asked.
         const int scale = scale_factor();
-        auto w = window_side(width, scale), h = window_side(height, scale);
+        const DeviceSize room = largest_size();
+        auto w = window_side(width, scale, room.width), h = window_side(height, scale, room.height);
         if (!w || !h) return;
         if (!resizable_) fix_size(*w, *h);
         gtk_window_resize(window_, *w, *h);
@@ -152,6 +156,26 @@ Status GtkWebWindow::set_size(double width, double height) {
 
 int GtkWebWindow::scale_factor() const {
     return gtk_widget_get_scale_factor(GTK_WIDGET(window_));
+}
+
+DeviceSize GtkWebWindow::largest_size() const {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+    DeviceSize out;
+    for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+        GdkRectangle area;
+        gdk_monitor_get_geometry(monitor, &area);
+        const int scale = gdk_monitor_get_scale_factor(monitor);
+        out.width = std::max(out.width, area.width * scale);
+        out.height = std::max(out.height, area.height * scale);
+    }
+    if (out.width <= 0 || out.height <= 0) {
+        // No monitor reported: the screen's root window spans what there is.
+        GdkWindow* root = gdk_screen_get_root_window(gtk_widget_get_screen(GTK_WIDGET(window_)));
+        const int scale = gdk_window_get_scale_factor(root);
+        out = {gdk_window_get_width(root) * scale, gdk_window_get_height(root) * scale};
+    }
+    return {std::min(out.width, kMaxWindowSide), std::min(out.height, kMaxWindowSide)};
 }
 
 void GtkWebWindow::fix_size(int width, int height) {

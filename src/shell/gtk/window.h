@@ -31,6 +31,7 @@ class GtkWebWindow final : public Window {
     Status hide() override;
     Status set_size(double width, double height) override;
     int scale_factor() const override;
+    DeviceSize largest_size() const override;
     Status start_dragging() override;
     Status make_transparent() override;
 
