@@ -3,6 +3,7 @@
 // knows which one runs. The program never includes a platform header.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,28 +76,49 @@ struct DeviceSize {
 // A web-view window, found by label. Operations asked for on the main thread take effect
 // at once; asked for on another thread they are passed to the event loop in order and
 // succeed once passed (they fail only when the loop no longer accepts work).
+//
+// The public operations check the rules every shell shares, then call the backend's
+// *_impl hook, which does only the platform part.
 class Window {
   public:
     virtual ~Window() = default;
     virtual const std::string& label() const = 0;
     // The label of the web view the window carries (the same as the window's in both shells).
     virtual const std::string& webview_label() const = 0;
-    virtual Status unminimize() = 0;
-    virtual Status center() = 0;
-    virtual Status show() = 0;
-    virtual Status focus() = 0;
-    virtual Status hide() = 0;
-    virtual Status set_size(double width, double height) = 0;  // logical pixels
+    Status unminimize() { return unminimize_impl(); }
+    Status center() { return center_impl(); }
+    Status show() { return show_impl(); }
+    Status focus() { return focus_impl(); }
+    Status hide() { return hide_impl(); }
+    // Logical pixels; "invalid window size" unless both sides are at least one device pixel
+    // and fit the platform's window sides.
+    Status set_size(double width, double height);
     // Device pixels per logical pixel (main thread).
     virtual int scale_factor() const = 0;
     // The largest width and height of the screens the window may be shown on, in device
     // pixels (main thread).
     virtual DeviceSize largest_size() const = 0;
-    virtual Status start_dragging() = 0;
+    Status start_dragging() { return start_dragging_impl(); }
     // Makes the native window show nothing but the page: no opaque background, no clipping
-    // at the view's bounds. Errors: "capture_content_missing", "capture_layer_missing", or
-    // the shell's own text when the native window cannot be obtained.
-    virtual Status make_transparent() = 0;
+    // at the view's bounds (main thread only). Errors: "capture_content_missing",
+    // "capture_layer_missing", or the shell's own text when the native window cannot be
+    // obtained.
+    Status make_transparent();
+
+  protected:
+    explicit Window(App& app) : owner_(app) {}
+
+    virtual Status unminimize_impl() = 0;
+    virtual Status center_impl() = 0;
+    virtual Status show_impl() = 0;
+    virtual Status focus_impl() = 0;
+    virtual Status hide_impl() = 0;
+    virtual Status set_size_impl(double width, double height) = 0;
+    virtual Status start_dragging_impl() = 0;
+    virtual Status make_transparent_impl() = 0;
+
+  private:
+    App& owner_;
 };
 
 // Asked for every navigation of a window's page (first load, links, forms, script, frames);
@@ -173,14 +195,18 @@ class App {
     // Tray and menus (main thread). Errors are the shell's own text.
     virtual Result<std::shared_ptr<MenuItem>> make_menu_item(std::string id, std::string text,
                                                              bool enabled) = 0;
-    virtual Result<std::shared_ptr<Menu>> make_menu(
-        std::vector<std::shared_ptr<MenuItem>> items) = 0;
-    virtual Status build_tray(TraySpec spec) = 0;
+    // Refuses a missing item.
+    Result<std::shared_ptr<Menu>> make_menu(std::vector<std::shared_ptr<MenuItem>> items);
+    // One tray icon per application, built on the main thread from a picture of
+    // width x height RGBA pixels.
+    Status build_tray(TraySpec spec);
 
-    // System-wide hot keys (main thread). Registering a combination that is already
-    // registered, by this program too and written another way, is refused.
-    virtual Status register_hotkey(const HotKey& key) = 0;
-    virtual void unregister_hotkey(const HotKey& key) = 0;
+    // System-wide hot keys (main thread; an unregister from elsewhere is ignored).
+    // Registering a combination that is already registered, by this program too and written
+    // another way, is refused (hotkey_registered_text), as is one another program holds
+    // (hotkey_taken_text).
+    Status register_hotkey(const HotKey& key);
+    void unregister_hotkey(const HotKey& key);
     // Parse, then register; one failure, not told apart.
     Status register_shortcut_text(std::string_view text);
     // Parse, then unregister; the outcome is ignored.
@@ -198,7 +224,22 @@ class App {
     // Runs the work at once on the main thread, else passes it to the loop (any thread). Fails
     // only when the loop no longer accepts work; what window operations are made of.
     Status run_on_main(std::function<void()> work);
+
+  protected:
+    // The platform parts, called once the shared rules passed.
+    virtual Result<std::shared_ptr<Menu>> make_menu_impl(
+        std::vector<std::shared_ptr<MenuItem>> items) = 0;
+    virtual Status build_tray_impl(TraySpec spec) = 0;
+    virtual Status register_hotkey_impl(const HotKey& key) = 0;
+    virtual void unregister_hotkey_impl(const HotKey& key) = 0;
+
+  private:
+    std::atomic<bool> tray_built_{false};
 };
+
+// The refusals of register_hotkey, worded the same by every shell.
+std::string hotkey_registered_text(const HotKey& key);
+std::string hotkey_taken_text(const HotKey& key);
 
 // ---- building and running ---------------------------------------------------------------
 

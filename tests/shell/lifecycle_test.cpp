@@ -65,7 +65,10 @@ TEST(Lifecycle, ExitGoesToServicesThenHandlerThenRemovesTray) {
     };
     ASSERT_TRUE(backend.build(spec_with(h)).ok());
     EXPECT_EQ(backend.run(), FakeBackend::kStillRunning);
-    ASSERT_TRUE(backend.app().build_tray(TraySpec{}).ok());
+    TraySpec tray;
+    tray.width = tray.height = 1;
+    tray.rgba.assign(4, 0);
+    ASSERT_TRUE(backend.app().build_tray(tray).ok());
     backend.app().exit(0);
     EXPECT_EQ(backend.run(), 0);
     EXPECT_EQ(handler_saw, (std::vector<std::string>{"requested", "exit"}));

@@ -80,5 +80,120 @@ TEST(WindowRules, TheFirstLoadPassesTheGuard) {
     EXPECT_FALSE(app.fake_window("main")->start_navigation("https://tolvane.app/next"));
 }
 
+TraySpec tray_of(uint32_t width, uint32_t height, size_t bytes) {
+    TraySpec spec;
+    spec.id = "main";
+    spec.width = width;
+    spec.height = height;
+    spec.rgba.assign(bytes, 0xff);
+    return spec;
+}
+
+TEST(TrayRules, OneTrayBuiltOnTheMainThreadFromAWholePicture) {
+    struct Case {
+        const char* name;
+        TraySpec spec;
+        const char* refusal;
+    };
+    const Case refused[] = {
+        {"no width", tray_of(0, 2, 0), "the tray icon's picture is not width x height RGBA"},
+        {"no height", tray_of(2, 0, 0), "the tray icon's picture is not width x height RGBA"},
+        {"bytes short", tray_of(2, 2, 15), "the tray icon's picture is not width x height RGBA"},
+    };
+    FakeApp app;
+    for (const Case& c : refused) {
+        Status built = app.build_tray(c.spec);
+        ASSERT_FALSE(built.ok()) << c.name;
+        EXPECT_EQ(built.error(), c.refusal) << c.name;
+    }
+    app.set_main_thread(false);
+    Status off_main = app.build_tray(tray_of(2, 2, 16));
+    ASSERT_FALSE(off_main.ok());
+    EXPECT_EQ(off_main.error(), "the tray icon must be built on the main thread");
+    app.set_main_thread(std::nullopt);
+    EXPECT_FALSE(app.tray());
+
+    ASSERT_TRUE(app.build_tray(tray_of(2, 2, 16)).ok());
+    Status second = app.build_tray(tray_of(2, 2, 16));
+    ASSERT_FALSE(second.ok());
+    EXPECT_EQ(second.error(), "the tray icon exists already");
+}
+
+TEST(TrayRules, AFailedBuildLeavesRoomForTheNextTry) {
+    FakeApp app;
+    app.fail_build_tray("no tray host");
+    EXPECT_FALSE(app.build_tray(tray_of(1, 1, 4)).ok());
+    app.fail_build_tray("");
+    EXPECT_TRUE(app.build_tray(tray_of(1, 1, 4)).ok());
+}
+
+TEST(MenuRules, AMissingItemIsRefused) {
+    FakeApp app;
+    auto item = app.make_menu_item("quit", "Quit", true);
+    ASSERT_TRUE(item.ok());
+    auto menu = app.make_menu({*item, nullptr});
+    ASSERT_FALSE(menu.ok());
+    EXPECT_EQ(menu.error(), "menu item missing");
+    EXPECT_TRUE(app.make_menu({*item}).ok());
+}
+
+TEST(HotKeyRules, RegisteredOnTheMainThreadOnceUnderAnySpelling) {
+    FakeApp app;
+    const HotKey key = *parse_accelerator("Control+Shift+K");
+    app.set_main_thread(false);
+    Status off_main = app.register_hotkey(key);
+    ASSERT_FALSE(off_main.ok());
+    EXPECT_EQ(off_main.error(), "hot keys are registered on the main thread");
+    app.set_main_thread(std::nullopt);
+    EXPECT_TRUE(app.registered_hotkeys().empty());
+
+    ASSERT_TRUE(app.register_hotkey(key).ok());
+    Status again = app.register_hotkey(*parse_accelerator("Shift+Ctrl+K"));
+    ASSERT_FALSE(again.ok());
+    EXPECT_EQ(again.error(), "hot key already registered: KeyK");
+
+    // Unregistering off the main thread is ignored.
+    app.set_main_thread(false);
+    app.unregister_hotkey(key);
+    app.set_main_thread(std::nullopt);
+    EXPECT_TRUE(app.hotkey_registered("Control+Shift+K"));
+    app.unregister_hotkey(key);
+    EXPECT_FALSE(app.hotkey_registered("Control+Shift+K"));
+
+    const HotKey held = *parse_accelerator("Alt+F4");
+    app.hold_hotkey(held);
+    Status taken = app.register_hotkey(held);
+    ASSERT_FALSE(taken.ok());
+    EXPECT_EQ(taken.error(), "hot key is taken by another program: F4");
+}
+
+TEST(WindowRules, TransparencyOnlyOnTheMainThread) {
+    FakeApp app;
+    auto window = app.add_window("capture");
+    app.set_main_thread(false);
+    Status off_main = window->make_transparent();
+    ASSERT_FALSE(off_main.ok());
+    EXPECT_EQ(off_main.error(), "make_transparent must run on the main thread");
+    EXPECT_EQ(app.run_pending(), 0u);
+    app.set_main_thread(std::nullopt);
+    EXPECT_FALSE(window->transparent());
+    ASSERT_TRUE(window->make_transparent().ok());
+    EXPECT_TRUE(window->transparent());
+}
+
+TEST(WindowRules, SizesBelowOnePixelOrBeyondTheWindowSystemAreRefused) {
+    FakeApp app;
+    auto window = app.add_window("capture");
+    for (double side : {0.0, 0.4, -1.0, 1e12}) {
+        Status sized = window->set_size(side, 300);
+        ASSERT_FALSE(sized.ok()) << side;
+        EXPECT_EQ(sized.error(), "invalid window size") << side;
+        EXPECT_FALSE(window->set_size(300, side).ok()) << side;
+    }
+    EXPECT_EQ(window->width(), 800);
+    ASSERT_TRUE(window->set_size(1, 32767).ok());
+    EXPECT_EQ(window->height(), 32767);
+}
+
 }  // namespace
 }  // namespace tolvane::shell

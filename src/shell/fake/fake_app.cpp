@@ -252,19 +252,19 @@ bool FakeApp::app_icon_set() const {
     return icon_set_;
 }
 
-Status FakeApp::register_hotkey(const HotKey& key) {
+Status FakeApp::register_hotkey_impl(const HotKey& key) {
     std::lock_guard<std::mutex> lk(mutex_);
     if (std::find(hotkeys_.begin(), hotkeys_.end(), key) != hotkeys_.end()) {
-        return error("the hot key is already registered");
+        return error(hotkey_registered_text(key));
     }
     if (std::find(held_.begin(), held_.end(), key) != held_.end()) {
-        return error("the hot key is held by another program");
+        return error(hotkey_taken_text(key));
     }
     hotkeys_.push_back(key);
     return ok_status();
 }
 
-void FakeApp::unregister_hotkey(const HotKey& key) {
+void FakeApp::unregister_hotkey_impl(const HotKey& key) {
     std::lock_guard<std::mutex> lk(mutex_);
     hotkeys_.erase(std::remove(hotkeys_.begin(), hotkeys_.end(), key), hotkeys_.end());
 }
@@ -331,13 +331,14 @@ Result<std::shared_ptr<MenuItem>> FakeApp::make_menu_item(std::string id, std::s
     return std::make_shared<MenuItem>(MenuItem{std::move(id), std::move(text), enabled});
 }
 
-Result<std::shared_ptr<Menu>> FakeApp::make_menu(std::vector<std::shared_ptr<MenuItem>> items) {
+Result<std::shared_ptr<Menu>> FakeApp::make_menu_impl(
+    std::vector<std::shared_ptr<MenuItem>> items) {
     std::lock_guard<std::mutex> lk(mutex_);
     if (!menu_failure_.empty()) return error(menu_failure_);
     return std::make_shared<Menu>(Menu{std::move(items)});
 }
 
-Status FakeApp::build_tray(TraySpec spec) {
+Status FakeApp::build_tray_impl(TraySpec spec) {
     std::lock_guard<std::mutex> lk(mutex_);
     if (!tray_failure_.empty()) return error(tray_failure_);
     tray_ = std::move(spec);

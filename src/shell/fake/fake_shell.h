@@ -67,16 +67,8 @@ class FakeWindow : public Window {
 
     const std::string& label() const override { return label_; }
     const std::string& webview_label() const override { return webview_label_; }
-    Status unminimize() override;
-    Status center() override;
-    Status show() override;
-    Status focus() override;
-    Status hide() override;
-    Status set_size(double width, double height) override;
     int scale_factor() const override;
     DeviceSize largest_size() const override;
-    Status start_dragging() override;
-    Status make_transparent() override;
 
     // Operation names: "unminimize", "center", "show", "focus", "hide", "set_size",
     // "start_dragging", "make_transparent". The next calls of `op` fail with `error`
@@ -110,6 +102,16 @@ class FakeWindow : public Window {
     double height() const;
     // Every operation that took effect, in order ("unminimize", "center", ...).
     std::vector<std::string> operations() const;
+
+  protected:
+    Status unminimize_impl() override;
+    Status center_impl() override;
+    Status show_impl() override;
+    Status focus_impl() override;
+    Status hide_impl() override;
+    Status set_size_impl(double width, double height) override;
+    Status start_dragging_impl() override;
+    Status make_transparent_impl() override;
 
   private:
     Status run(const std::string& op, std::function<void()> apply);
@@ -156,10 +158,6 @@ class FakeApp : public App {
     bool set_app_icon_png(const uint8_t* data, size_t size) override;
     Result<std::shared_ptr<MenuItem>> make_menu_item(std::string id, std::string text,
                                                      bool enabled) override;
-    Result<std::shared_ptr<Menu>> make_menu(std::vector<std::shared_ptr<MenuItem>> items) override;
-    Status build_tray(TraySpec spec) override;
-    Status register_hotkey(const HotKey& key) override;
-    void unregister_hotkey(const HotKey& key) override;
     void notify(std::string title, std::string body) override;
     Status open_url(std::string_view url) override;
     void exit(int code) override;
@@ -245,6 +243,13 @@ class FakeApp : public App {
     size_t run_pending();
     std::optional<int> exit_code() const;  // set once the exit work ran
     bool exit_requested() const;
+
+  protected:
+    Result<std::shared_ptr<Menu>> make_menu_impl(
+        std::vector<std::shared_ptr<MenuItem>> items) override;
+    Status build_tray_impl(TraySpec spec) override;
+    Status register_hotkey_impl(const HotKey& key) override;
+    void unregister_hotkey_impl(const HotKey& key) override;
 
   private:
     std::shared_ptr<const AppContext> context_;

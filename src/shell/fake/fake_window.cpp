@@ -4,7 +4,8 @@ namespace tolvane::shell::fake {
 
 FakeWindow::FakeWindow(FakeApp* app, std::string label, bool visible, double width, double height,
                        NavigationGuard guard)
-    : app_(app),
+    : Window(*app),
+      app_(app),
       label_(label),
       webview_label_(std::move(label)),
       guard_(std::move(guard)),
@@ -26,25 +27,25 @@ Status FakeWindow::run(const std::string& op, std::function<void()> apply) {
     });
 }
 
-Status FakeWindow::unminimize() {
+Status FakeWindow::unminimize_impl() {
     return run("unminimize", [this] { minimized_ = false; });
 }
-Status FakeWindow::center() {
+Status FakeWindow::center_impl() {
     return run("center", [this] { ++centered_; });
 }
-Status FakeWindow::show() {
+Status FakeWindow::show_impl() {
     return run("show", [this] { visible_ = true; });
 }
-Status FakeWindow::focus() {
+Status FakeWindow::focus_impl() {
     return run("focus", [this] { focused_ = true; });
 }
-Status FakeWindow::hide() {
+Status FakeWindow::hide_impl() {
     return run("hide", [this] {
         visible_ = false;
         focused_ = false;
     });
 }
-Status FakeWindow::set_size(double width, double height) {
+Status FakeWindow::set_size_impl(double width, double height) {
     return run("set_size", [this, width, height] {
         width_ = width;
         height_ = height;
@@ -58,10 +59,10 @@ DeviceSize FakeWindow::largest_size() const {
     std::lock_guard<std::mutex> lk(mutex_);
     return largest_;
 }
-Status FakeWindow::start_dragging() {
+Status FakeWindow::start_dragging_impl() {
     return run("start_dragging", [this] { ++drags_; });
 }
-Status FakeWindow::make_transparent() {
+Status FakeWindow::make_transparent_impl() {
     return run("make_transparent", [this] { transparent_ = true; });
 }
 

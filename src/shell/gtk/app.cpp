@@ -194,32 +194,26 @@ Result<std::shared_ptr<MenuItem>> GtkApp::make_menu_item(std::string id, std::st
     return item;
 }
 
-Result<std::shared_ptr<Menu>> GtkApp::make_menu(std::vector<std::shared_ptr<MenuItem>> items) {
-    for (const auto& item : items) {
-        if (!item) return error("menu item missing");
-    }
+Result<std::shared_ptr<Menu>> GtkApp::make_menu_impl(std::vector<std::shared_ptr<MenuItem>> items) {
     auto menu = std::make_shared<Menu>();
     menu->items = std::move(items);
     return menu;
 }
 
-Status GtkApp::build_tray(TraySpec spec) {
-    if (!is_main_thread()) return error("the tray icon must be built on the main thread");
-    if (tray_) return error("the tray icon exists already");
+Status GtkApp::build_tray_impl(TraySpec spec) {
     auto built = build_tray_icon(*this, std::move(spec));
     if (!built) return std::move(built).take_error();
     tray_ = std::move(built).value();
     return ok_status();
 }
 
-Status GtkApp::register_hotkey(const HotKey& key) {
+Status GtkApp::register_hotkey_impl(const HotKey& key) {
     if (!hotkeys_) return error("the global-shortcut service is not registered");
-    if (!is_main_thread()) return error("hot keys are registered on the main thread");
     return hotkeys_->add(key);
 }
 
-void GtkApp::unregister_hotkey(const HotKey& key) {
-    if (hotkeys_ && is_main_thread()) hotkeys_->remove(key);
+void GtkApp::unregister_hotkey_impl(const HotKey& key) {
+    if (hotkeys_) hotkeys_->remove(key);
 }
 
 void GtkApp::notify(std::string title, std::string body) {

@@ -45,10 +45,6 @@ class GtkApp final : public App {
     bool set_app_icon_png(const uint8_t* data, size_t size) override;
     Result<std::shared_ptr<MenuItem>> make_menu_item(std::string id, std::string text,
                                                      bool enabled) override;
-    Result<std::shared_ptr<Menu>> make_menu(std::vector<std::shared_ptr<MenuItem>> items) override;
-    Status build_tray(TraySpec spec) override;
-    Status register_hotkey(const HotKey& key) override;
-    void unregister_hotkey(const HotKey& key) override;
     void notify(std::string title, std::string body) override;
     Status open_url(std::string_view url) override;
     void exit(int code) override;
@@ -68,6 +64,13 @@ class GtkApp final : public App {
     // The newest X server time of a user action the shell saw (hot-key press), for focus.
     guint32 last_user_time() const { return last_user_time_.load(); }
     void note_user_time(guint32 t) { last_user_time_.store(t); }
+
+  protected:
+    Result<std::shared_ptr<Menu>> make_menu_impl(
+        std::vector<std::shared_ptr<MenuItem>> items) override;
+    Status build_tray_impl(TraySpec spec) override;
+    Status register_hotkey_impl(const HotKey& key) override;
+    void unregister_hotkey_impl(const HotKey& key) override;
 
   private:
     void on_ready();

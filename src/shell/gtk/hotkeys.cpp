@@ -10,6 +10,7 @@
 
 #include "shell/gtk/key_codes.h"
 #include "shell/gtk/x11.h"
+#include "shell/shell.h"
 
 namespace tolvane::shell::gtk {
 
@@ -104,12 +105,12 @@ Status HotKeys::add(const HotKey& key) {
     // Ours already, under this or another spelling of the same keys.
     for (const Grab& g : grabs_) {
         if (g.key == key || (g.keycode == keycode && g.mods == mods)) {
-            return error("hot key already registered: " + key.code);
+            return error(hotkey_registered_text(key));
         }
     }
     if (!grab(keycode, mods, true)) {
         grab(keycode, mods, false);  // drop the variants that did succeed
-        return error("hot key is taken by another program: " + key.code);
+        return error(hotkey_taken_text(key));
     }
     grabs_.push_back(Grab{key, keycode, mods});
     return ok_status();

@@ -13,7 +13,8 @@
 
 namespace tolvane::shell::gtk {
 
-GtkWebWindow::GtkWebWindow(GtkApp& app, std::string label) : app_(app), label_(std::move(label)) {}
+GtkWebWindow::GtkWebWindow(GtkApp& app, std::string label)
+    : Window(app), app_(app), label_(std::move(label)) {}
 
 GtkWebWindow::~GtkWebWindow() {
     // Windows live as long as the process; the loop is gone when this runs.
@@ -78,11 +79,11 @@ Status GtkWebWindow::build(const WindowDescription& d, NavigationGuard guard,
     return ok_status();
 }
 
-Status GtkWebWindow::unminimize() {
+Status GtkWebWindow::unminimize_impl() {
     return app_.run_on_main([this] { gtk_window_deiconify(window_); });
 }
 
-Status GtkWebWindow::center() {
+Status GtkWebWindow::center_impl() {
     return app_.run_on_main([this] {
         int w = asked_width_, h = asked_height_;
         if (resizable_) gtk_window_get_size(window_, &w, &h);
@@ -112,11 +113,11 @@ gboolean GtkWebWindow::on_user_input(GtkWidget*, GdkEvent*, gpointer self) {
     return FALSE;
 }
 
-Status GtkWebWindow::show() {
+Status GtkWebWindow::show_impl() {
     return app_.run_on_main([this] { gtk_widget_show(GTK_WIDGET(window_)); });
 }
 
-Status GtkWebWindow::focus() {
+Status GtkWebWindow::focus_impl() {
     return app_.run_on_main([this] {
         // A real server time lets the window manager activate us over another program.
         guint32 time = gtk_get_current_event_time();
@@ -129,17 +130,14 @@ Status GtkWebWindow::focus() {
     });
 }
 
-Status GtkWebWindow::hide() {
+Status GtkWebWindow::hide_impl() {
     return app_.run_on_main([this] {
         keep_centred_ = false;
         gtk_widget_hide(GTK_WIDGET(window_));
     });
 }
 
-Status GtkWebWindow::set_size(double width, double height) {
-    // GDK warns about and clamps sides beyond X11's 16 bits, and keeps the clamped size.
-    auto w = window_side(width, 1), h = window_side(height, 1);
-    if (!w || !h || *w < 1 || *h < 1) return error("invalid window size");
+Status GtkWebWindow::set_size_impl(double width, double height) {
     return app_.run_on_main([this, width, height] {
         // Asked again here: the scale or the screens may have changed since the bridge asked.
         const int scale = scale_factor();
@@ -187,7 +185,7 @@ void GtkWebWindow::fix_size(int width, int height) {
         static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
 }
 
-Status GtkWebWindow::start_dragging() {
+Status GtkWebWindow::start_dragging_impl() {
     return app_.run_on_main([this] {
         GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
         GdkSeat* seat = gdk_display_get_default_seat(display);
@@ -218,8 +216,7 @@ gboolean GtkWebWindow::on_draw_clear(GtkWidget*, cairo_t* cr, gpointer) {
     return FALSE;
 }
 
-Status GtkWebWindow::make_transparent() {
-    if (!app_.is_main_thread()) return error("make_transparent must run on the main thread");
+Status GtkWebWindow::make_transparent_impl() {
     if (window_ == nullptr) return error("the native window of " + label_ + " is missing");
     if (view_ == nullptr) return error("capture_content_missing");
     GtkWidget* widget = GTK_WIDGET(window_);

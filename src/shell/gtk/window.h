@@ -24,16 +24,8 @@ class GtkWebWindow final : public Window {
 
     const std::string& label() const override { return label_; }
     const std::string& webview_label() const override { return label_; }
-    Status unminimize() override;
-    Status center() override;
-    Status show() override;
-    Status focus() override;
-    Status hide() override;
-    Status set_size(double width, double height) override;
     int scale_factor() const override;
     DeviceSize largest_size() const override;
-    Status start_dragging() override;
-    Status make_transparent() override;
 
     GtkApp& app() const { return app_; }
     GtkWindow* gtk_window() const { return window_; }
@@ -48,6 +40,16 @@ class GtkWebWindow final : public Window {
                  WebKitWebView* related_view);
     // Evaluates an event script in the page without waiting (main thread).
     void run_script(const std::string& script);
+
+  protected:
+    Status unminimize_impl() override;
+    Status center_impl() override;
+    Status show_impl() override;
+    Status focus_impl() override;
+    Status hide_impl() override;
+    Status set_size_impl(double width, double height) override;
+    Status start_dragging_impl() override;
+    Status make_transparent_impl() override;
 
   private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
