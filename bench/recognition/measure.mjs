@@ -26,7 +26,7 @@ export async function measure(moduleUrl, code, title40, title500) {
   m.recognition_rules(code);
   const build = now() - t;
   const slices = [];
-  m.warm_recognition(code, (slice) => slices.push(slice));
+  m.warmRecognition(code, (slice) => slices.push(slice));
   let warm = 0;
   let slice = 0;
   while (slices.length) {

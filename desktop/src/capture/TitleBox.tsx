@@ -1,7 +1,7 @@
 import type { Ref } from "preact";
 import { useEffect, useRef } from "preact/hooks";
 import { useLocale } from "../i18n/LocaleProvider";
-import { joining_title_tags } from "../task/tags";
+import { joiningTitleTags } from "../task/tags";
 import type { TitleSpan } from "./highlights";
 import { TitleHighlights } from "./TitleHighlights";
 import { useTitleAlignment } from "./useTitleAlignment";
@@ -23,7 +23,7 @@ export function TitleBox({ title, tags, recognized = [], textareaRef, onTitle, o
   const layer = useRef<HTMLDivElement>(null);
   const area = useRef<HTMLTextAreaElement>(null);
   const align = useTitleAlignment(area, layer, title);
-  const spans = [...recognized, ...joining_title_tags(title, tags)];
+  const spans = [...recognized, ...joiningTitleTags(title, tags)];
 
   useEffect(() => area.current?.focus(), []);
 

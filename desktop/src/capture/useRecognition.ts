@@ -1,6 +1,6 @@
 import { useEffect } from "preact/hooks";
 import { useLocale } from "../i18n/LocaleProvider";
-import { warm_recognition } from "../recognition";
+import { warmRecognition } from "../recognition";
 import type { Account } from "./account";
 import { recognizeDraft, type DraftRecognition } from "./recognition";
 import type { DraftSlot } from "./stash";
@@ -9,6 +9,6 @@ import type { DraftSlot } from "./stash";
 export function useRecognition(slot: DraftSlot, account: Account | null): DraftRecognition {
   const { locale } = useLocale();
   // While the window still waits hidden, not on the first keystroke.
-  useEffect(() => warm_recognition(locale), [locale]);
+  useEffect(() => warmRecognition(locale), [locale]);
   return recognizeDraft(slot.draft, slot.manual, locale, account?.timezone);
 }

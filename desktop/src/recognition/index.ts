@@ -5,5 +5,5 @@ export { recognition_rules } from "./ruleSet";
 export { buildTableRules } from "./tableRules";
 export { parseDates } from "./dateParser";
 export { today_in_zone } from "../task/dates";
-export { warm_recognition } from "./warm";
+export { warmRecognition } from "./warm";
 export type { RecognizedSpan, RecognitionRule, RecognitionRuleSet, RecognitionContext } from "./types";

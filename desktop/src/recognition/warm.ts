@@ -47,7 +47,7 @@ function patternSlices(set: RecognitionRuleSet, locale: string): Array<() => voi
 }
 
 /** Starts the warm-up; the returned function stops what is left of it. */
-export function warm_recognition(locale: string, schedule: Schedule = (slice) => void setTimeout(slice, 0)): () => void {
+export function warmRecognition(locale: string, schedule: Schedule = (slice) => void setTimeout(slice, 0)): () => void {
   const todo: Array<() => void> = [
     () => todo.push(...patternSlices(recognition_rules(normalize_recognition_locale(locale)), locale)),
   ];

@@ -35,7 +35,7 @@ export function find_title_tags(title: string): TitleTag[] {
  * one that is new while there is room, and each one the list already has. The others (past
  * the limit) stay words of the title.
  */
-export function joining_title_tags(title: string, tags: readonly string[] = []): TitleTag[] {
+export function joiningTitleTags(title: string, tags: readonly string[] = []): TitleTag[] {
   const held = [...tags];
   return find_title_tags(title).filter(({ tag }) => {
     if (held.some((t) => sameName(t, tag))) return true;
@@ -71,7 +71,7 @@ export function take_title_tags<D extends Pick<Draft, "title" | "tags">>(
   draft: D,
   known: readonly string[] = [],
 ): D {
-  const tokens = joining_title_tags(draft.title, draft.tags);
+  const tokens = joiningTitleTags(draft.title, draft.tags);
   if (tokens.length === 0) return draft;
   let kept = "";
   let p = 0;

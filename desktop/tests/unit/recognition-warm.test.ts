@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { recognition_rules, warm_recognition } from "../../src/recognition";
+import { recognition_rules, warmRecognition } from "../../src/recognition";
 import { normalize_recognition_locale } from "../../src/recognition/locale";
 
 /** Runs the warm-up's slices one at a time, as the page's tasks would. */
@@ -8,7 +8,7 @@ function slicer() {
   return { schedule: (slice: () => void) => void queue.push(slice), step: () => queue.shift()?.(), queue };
 }
 
-describe("warm_recognition", { timeout: 60_000 }, () => {
+describe("warmRecognition", { timeout: 60_000 }, () => {
   afterEach(() => vi.restoreAllMocks());
 
   it.each(["en", "de", "pl", "ja"])("runs every pattern of %s twice on a Latin-1 and a two-byte string", (locale) => {
@@ -24,7 +24,7 @@ describe("warm_recognition", { timeout: 60_000 }, () => {
       return exec.call(this, text);
     });
     const s = slicer();
-    warm_recognition(locale, s.schedule);
+    warmRecognition(locale, s.schedule);
     while (s.queue.length) s.step();
     const set = recognition_rules(normalize_recognition_locale(locale));
     const seen = (re: RegExp) => (runs.get(re) ?? [0, 0]).every((n) => n >= 2);
@@ -34,7 +34,7 @@ describe("warm_recognition", { timeout: 60_000 }, () => {
 
   it("builds the rule set in a slice of its own and stops when told", () => {
     const s = slicer();
-    const stop = warm_recognition("fi", s.schedule);
+    const stop = warmRecognition("fi", s.schedule);
     expect(s.queue).toHaveLength(1);
     s.step();
     expect(s.queue.length).toBe(1);

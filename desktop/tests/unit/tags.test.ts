@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { find_title_tags, joining_title_tags, merge_tags, take_title_tags } from "../../src/task/tags";
+import { find_title_tags, joiningTitleTags, merge_tags, take_title_tags } from "../../src/task/tags";
 
 const twenty = Array.from({ length: 20 }, (_, i) => `t${i}`);
 const long80 = "a".repeat(80);
@@ -34,7 +34,7 @@ describe("title tags", () => {
   ];
 
   it.each(cases)("%s", (title, tags, tokens, titleAfter, tagsAfter) => {
-    const found = joining_title_tags(title, tags);
+    const found = joiningTitleTags(title, tags);
     expect(found.map((t) => `${t.tag}@${t.start}`)).toEqual(tokens);
     for (const t of find_title_tags(title)) expect(title.slice(t.start, t.end)).toBe(`@${t.tag}`);
 
