@@ -18,9 +18,12 @@ add_library(tolvane_gtk_shell MODULE ${_gtk_srcs})
 add_library(tolvane_gtk_headers INTERFACE)
 tolvane_module_headers(tolvane_gtk_shell ${PROJECT_SOURCE_DIR}/src/shell/gtk _gtk_include)
 target_include_directories(tolvane_gtk_headers INTERFACE ${_gtk_include})
-# The headers of what the module uses, without linking it: the executable holds those objects.
-tolvane_include_closure(_gtk_uses tolvane_bridge tolvane_shell_core tolvane_config tolvane_assets
-  tolvane_url tolvane_support tolvane_build_settings)
+# The modules the GTK shell uses (tools/check_layers.py reads this list too). It sees their
+# headers without linking them: the executable holds their objects, every library of their
+# closure whole.
+set(TOLVANE_GTK_USES tolvane_bridge tolvane_shell_core tolvane_config tolvane_assets tolvane_url
+  tolvane_support tolvane_build_settings)
+tolvane_include_closure(_gtk_uses ${TOLVANE_GTK_USES})
 target_include_directories(tolvane_gtk_shell PRIVATE ${_gtk_include} ${_gtk_uses})
 target_link_libraries(tolvane_gtk_shell PRIVATE PkgConfig::WEBKITGTK PkgConfig::GTK3 PkgConfig::X11
   nlohmann_json::nlohmann_json)
@@ -32,8 +35,7 @@ endif()
 
 add_executable(tolvane ${PROJECT_SOURCE_DIR}/src/main.cpp
   ${PROJECT_SOURCE_DIR}/src/shell/gtk/launcher/backend.cpp)
-set(_whole tolvane_bridge tolvane_shell_core tolvane_config tolvane_json tolvane_url tolvane_support
-  tolvane_assets)
+tolvane_link_closure(_whole ${TOLVANE_GTK_USES})
 set(_whole_files)
 foreach(_lib ${_whole})
   list(APPEND _whole_files $<TARGET_FILE:${_lib}>)

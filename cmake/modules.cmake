@@ -46,14 +46,14 @@ function(tolvane_module_headers name dir out)
   set(${out} ${root} PARENT_SCOPE)
 endfunction()
 
-# The include folders of <target>... and of everything they depend on, for code that uses
-# their headers without linking them (the GTK shell module, which takes the program's
-# symbols from the executable that loads it).
-function(tolvane_include_closure out)
+# The program's targets among <target>... and everything they link, in <out>.
+function(tolvane_target_closure out)
   set(seen)
   set(todo ${ARGN})
   while(todo)
     list(POP_FRONT todo t)
+    # A private dependency shows as $<LINK_ONLY:target>: it is linked all the same.
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
     if(NOT TARGET ${t} OR t IN_LIST seen)
       continue()
     endif()
@@ -63,6 +63,29 @@ function(tolvane_include_closure out)
       list(APPEND todo ${deps})
     endif()
   endwhile()
+  list(FILTER seen INCLUDE REGEX "^tolvane_")
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The static libraries of the program that <target>... link, for an executable that must
+# hold every object of them (the GTK shell module resolves its symbols against it).
+function(tolvane_link_closure out)
+  tolvane_target_closure(seen ${ARGN})
+  set(libs)
+  foreach(t ${seen})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND libs ${t})
+    endif()
+  endforeach()
+  set(${out} ${libs} PARENT_SCOPE)
+endfunction()
+
+# The include folders of <target>... and of everything they depend on, for code that uses
+# their headers without linking them (the GTK shell module, which takes the program's
+# symbols from the executable that loads it).
+function(tolvane_include_closure out)
+  tolvane_target_closure(seen ${ARGN})
   set(dirs)
   foreach(t ${seen})
     if(t MATCHES "^tolvane_")

@@ -1,39 +1,74 @@
 #!/usr/bin/env python3
 """Fails when a source file under src/ includes a header of a module its layer may not use.
 Layers point one way: support (with its json and url parts) <- assets <- config <- the shell
-core <- windows, and support <- files (the durable-file layer) <- store; then reminders <-
-capture, auth <- router <- app <- the shell backends.
-Each set names every module whose headers the module reaches through its CMake dependencies
-(src/CMakeLists.txt); the build itself refuses the others. The last line is
-"RESULT <passed> <failed>", one count per source file."""
+core <- windows, and support <- files (the durable-file layer) <- store; reminders, capture
+and auth above those, then router <- app <- the shell backends. No module includes another
+module's detail/ headers.
+The allowed includes are derived from the module graph written in the CMake files (each
+tolvane_module() call and the GTK shell's TOLVANE_GTK_USES), so the build and this check
+never disagree. The last line is "RESULT <passed> <failed>", one count per source file."""
 import pathlib
 import re
 import sys
 
-_JSON_URL = {"support", "support/json", "support/url"}
-_SHELL = _JSON_URL | {"config", "shell"}
-ALLOWED = {
-    "support": set(),
-    "support/json": {"support"},
-    "support/url": {"support"},
-    "assets": {"support"},
-    "config": _JSON_URL | {"assets"},
-    "shell": _JSON_URL | {"config"},
-    "windows": _SHELL,
-    "shell/bridge": _SHELL,
-    "shell/fake": _SHELL | {"shell/bridge"},
-    "files": {"support"},
-    "store": {"support", "support/json", "files"},
-    "reminders": _SHELL | {"files", "store"},
-    "capture": _SHELL | {"windows", "files", "store"},
-    "auth": _SHELL | {"windows"},
-    "router": _SHELL | {"windows", "files", "store", "reminders", "capture", "auth"},
-    "app": _SHELL | {"assets", "windows", "files", "store", "reminders", "capture", "auth",
-                     "router"},
-    "shell/gtk": _SHELL | {"assets", "shell/bridge"},
-    "main": _SHELL | {"windows", "files", "store", "reminders", "capture", "auth", "router", "app",
-                      "shell/gtk"},
-}
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+# Where the module graph is written: each tolvane_module() call names its folder and the
+# targets it uses; the GTK shell names the modules it uses in tolvane_gtk_uses().
+GRAPH_FILES = ("src/CMakeLists.txt", "cmake/assets.cmake", "cmake/gtk.cmake")
+_CALL = re.compile(r"^\s*(tolvane_module|set)\((\S+)\s+([^)]*)\)", re.M)
+
+
+def read_graph():
+    """Folder -> (folders of its public deps, folders of all its deps), from the CMake files."""
+    folder_of, public, every = {}, {}, {}
+    gtk_uses = []
+    for name in GRAPH_FILES:
+        text = re.sub(r"#.*", "", (ROOT / name).read_text())
+        for kind, first, rest in _CALL.findall(text):
+            words = rest.split()
+            if kind == "set":
+                if first == "TOLVANE_GTK_USES":
+                    gtk_uses = words
+                continue
+            folder = words[0].replace("${PROJECT_SOURCE_DIR}/src/", "")
+            folder_of[first] = folder
+            section, deps, private = None, [], []
+            for w in words[1:]:
+                if w in ("DEPS", "PRIVATE", "EXCLUDE"):
+                    section = w
+                elif section == "DEPS":
+                    deps.append(w)
+                elif section == "PRIVATE":
+                    private.append(w)
+            public[first], every[first] = deps, deps + private
+    folder_of["tolvane_gtk_shell"] = "shell/gtk"
+    every["tolvane_gtk_shell"] = gtk_uses
+    return folder_of, public, every
+
+
+def allowed_table():
+    """What each module's sources may include: the headers of every module its CMake
+    dependencies make visible (its own deps, then their public deps, transitively)."""
+    folder_of, public, every = read_graph()
+
+    def visible(targets):
+        seen, todo = set(), list(targets)
+        while todo:
+            t = todo.pop()
+            if t in seen or t not in folder_of:
+                continue
+            seen.add(t)
+            todo.extend(public.get(t, []))
+        return {folder_of[t] for t in seen}
+
+    table = {folder: visible(every.get(target, [])) for target, folder in folder_of.items()}
+    # The executable links the whole program (tolvane_program: the app module) and the GTK
+    # shell's headers.
+    table["main"] = visible(["tolvane_app"]) | {"shell/gtk"}
+    return table
+
+
+ALLOWED = allowed_table()
 
 # Edges that still point the wrong way, each to be removed by moving what it reaches to the
 # layer its users share. Nothing may be added here.
@@ -53,7 +88,7 @@ def module_of(path):
 
 
 def main():
-    root = pathlib.Path(__file__).resolve().parent.parent / "src"
+    root = ROOT / "src"
     include = re.compile(r'\s*#\s*include\s+"([^"]+)"')
     passed = failed = 0
     used = set()
