@@ -67,3 +67,23 @@ endfunction()
 
 tolvane_embed(tolvane_assets app_icon_png ${PROJECT_SOURCE_DIR}/icons/icon.png)
 tolvane_embed(tolvane_assets tray_icon_rgba ${PROJECT_SOURCE_DIR}/icons/tray-icon.rgba SIZE 1936)
+
+# The bridge's page scripts, type-checked with the capture page's TypeScript
+# (desktop/tsconfig.bridge.json) before they are embedded: a script that does not check
+# fails the build.
+set(_scripts ${PROJECT_SOURCE_DIR}/src/shell/bridge/scripts)
+set(_scripts_checked ${PROJECT_BINARY_DIR}/generated/bridge_scripts.checked)
+add_custom_command(
+  OUTPUT ${_scripts_checked}
+  COMMAND ${TOLVANE_NPM} exec --no -- tsc -p tsconfig.bridge.json
+  COMMAND ${CMAKE_COMMAND} -E touch ${_scripts_checked}
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/desktop
+  DEPENDS ${_scripts}/bridge.js ${_scripts}/notification.js ${_scripts}/opener.js
+          ${_scripts}/globals.d.ts ${PROJECT_SOURCE_DIR}/desktop/tsconfig.bridge.json
+  COMMENT "Type-checking the bridge's page scripts"
+  VERBATIM)
+add_custom_target(tolvane_bridge_scripts_checked DEPENDS ${_scripts_checked})
+add_dependencies(tolvane_bridge tolvane_bridge_scripts_checked)
+foreach(_script bridge notification opener)
+  tolvane_embed(tolvane_bridge ${_script}_script ${_scripts}/${_script}.js)
+endforeach()

@@ -76,13 +76,13 @@ Bridge::Bridge(std::string invoke_key, std::function<bool(Invocation&)> router)
     : invoke_key_(std::move(invoke_key)), router_(std::move(router)) {}
 
 std::vector<std::string> Bridge::page_scripts(std::string_view window_label) const {
-    std::string bridge = kBridgeScript;
+    std::string bridge(bridge_script());
     replace_all(bridge, "__TOLVANE_KEY__", js_json(invoke_key_));
     replace_all(bridge, "__TOLVANE_LABEL__", js_json(std::string(window_label)));
     replace_all(bridge, "__TOLVANE_HANDLER__", js_json(kMessageHandler));
-    std::string notification = kNotificationScript;
+    std::string notification(notification_script());
     replace_all(notification, "__TEMPLATE_windows__", "false");
-    return {std::move(bridge), std::move(notification), kOpenerScript};
+    return {std::move(bridge), std::move(notification), std::string(opener_script())};
 }
 
 std::string Bridge::event_script(std::string_view event, const JsonValue& payload) {

@@ -1,207 +1,37 @@
 #include "shell/bridge/page_scripts.h"
 
+#include <cstddef>
+#include <cstdint>
+
+// Written by cmake/embed.cmake from shell/bridge/scripts/.
+namespace tolvane::embedded {
+extern const uint8_t bridge_script_data[];
+extern const size_t bridge_script_size;
+extern const uint8_t notification_script_data[];
+extern const size_t notification_script_size;
+extern const uint8_t opener_script_data[];
+extern const size_t opener_script_size;
+}  // namespace tolvane::embedded
+
 namespace tolvane::shell {
+namespace {
 
-const char* const kBridgeScript = R"JS((function () {
-  if (window.__TOLVANE_BRIDGE__) return;
-  // Everything the bridge uses is taken now, before any page script runs: a page that later
-  // replaces a global, a method or a prototype member changes nothing here. The key goes
-  // only into a text joined from plain strings, which no page code can observe.
-  var key = __TOLVANE_KEY__;
-  var label = __TOLVANE_LABEL__;
-  var handlers = window.webkit && window.webkit.messageHandlers;
-  var channel = handlers && handlers[__TOLVANE_HANDLER__];
-  var post = channel ? channel.postMessage.bind(channel) : null;
-  var apply = Reflect.apply;
-  var stringify = JSON.stringify;
-  var parse = JSON.parse;
-  var toText = String;
-  var PromiseOf = Promise;
-  var then = Promise.prototype.then;
-  var ArrayBufferOf = ArrayBuffer;
-  var isView = ArrayBuffer.isView;
-  var Bytes = Uint8Array;
-  var later = setTimeout;
-  var listeners = Object.create(null);
-  var nextId = 1;
+std::string_view text_of(const uint8_t* data, size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
 
-  function reason(e) {
-    try {
-      return toText(e);
-    } catch (_) {
-      return 'the call could not be sent';
-    }
-  }
+}  // namespace
 
-  function settled(value) {
-    return new PromiseOf(function (resolve) { resolve(value); });
-  }
+std::string_view bridge_script() {
+    return text_of(embedded::bridge_script_data, embedded::bridge_script_size);
+}
 
-  function failed(why) {
-    return new PromiseOf(function (resolve, reject) { reject(why); });
-  }
+std::string_view notification_script() {
+    return text_of(embedded::notification_script_data, embedded::notification_script_size);
+}
 
-  // The text of one call: key, command and arguments apart (see the bridge's message.h).
-  function messageText(cmd, args) {
-    var name = toText(cmd);
-    var payload;
-    if (args instanceof ArrayBufferOf || isView(args)) {
-      var view = args instanceof ArrayBufferOf ? new Bytes(args)
-          : new Bytes(args.buffer, args.byteOffset, args.byteLength);
-      payload = 'b[';
-      for (var i = 0; i < view.length; i++) payload += (i ? ',' : '') + view[i];
-      payload += ']';
-    } else {
-      var json = stringify(args === undefined ? {} : args);
-      payload = 'a' + (typeof json === 'string' ? json : '');
-    }
-    return key + '\n' + name + '\n' + payload;
-  }
-
-  function invoke(cmd, args) {
-    if (!post) return failed('the command bridge is not available');
-    return new PromiseOf(function (resolve, reject) {
-      try {
-        apply(then, post(messageText(cmd, args)), [function (reply) {
-          try {
-            var answer = typeof reply === 'string' ? parse(reply) : reply;
-            if (answer && answer.ok === true) return resolve(answer.value);
-            reject(answer && typeof answer.error === 'string' ? answer.error : 'no answer');
-          } catch (e) {
-            reject(reason(e));
-          }
-        }, function (e) {
-          reject(reason(e));
-        }]);
-      } catch (e) {
-        reject(reason(e));
-      }
-    });
-  }
-
-  function deliver(message) {
-    for (var id in listeners) {
-      var entry = listeners[id];
-      if (entry.event !== message.event) continue;
-      try {
-        entry.handler({ event: message.event, payload: message.payload });
-      } catch (e) {
-        later(function () { throw e; });
-      }
-    }
-  }
-
-  function listen(event, handler) {
-    var id = nextId++;
-    try {
-      event = toText(event);
-    } catch (e) {
-      return failed(reason(e));
-    }
-    listeners[id] = { event: event, handler: handler };
-    return apply(then, invoke('plugin:event|listen', { event: event, handler: id }), [
-      function () {
-        return function unlisten() {
-          if (!(id in listeners)) return settled(undefined);
-          delete listeners[id];
-          return invoke('plugin:event|unlisten', { event: event, eventId: id });
-        };
-      },
-      function (e) {
-        delete listeners[id];
-        throw e;
-      }]);
-  }
-
-  Object.defineProperty(window, '__TOLVANE_BRIDGE__', {
-    value: Object.freeze({ label: label, invoke: invoke, listen: listen, __deliver: deliver }),
-    writable: false,
-    configurable: false,
-    enumerable: false
-  });
-})();
-)JS";
-
-const char* const kNotificationScript = R"JS((function () {
-  var bridge = window.__TOLVANE_BRIDGE__;
-  if (!bridge) return;
-  var windows = __TEMPLATE_windows__;
-  var permission = 'default';
-
-  function stateOf(granted) {
-    return granted === true ? 'granted' : granted === false ? 'denied' : 'default';
-  }
-
-  function Notification(title, options) {
-    if (!(this instanceof Notification)) {
-      throw new TypeError("Failed to construct 'Notification': Please use the 'new' operator.");
-    }
-    var opts = Object.assign({}, options || {});
-    opts.title = String(title);
-    // The other system shows only icons given as file paths.
-    if (windows && opts.icon && !/^[a-zA-Z]:\\/.test(opts.icon)) delete opts.icon;
-    this.title = opts.title;
-    this.body = opts.body;
-    this.icon = opts.icon;
-    bridge.invoke('plugin:notification|notify', { options: opts }).catch(function () {});
-  }
-  Notification.prototype.close = function () {};
-  Notification.requestPermission = function (callback) {
-    return bridge.invoke('plugin:notification|request_permission').then(function (state) {
-      permission = state;
-      if (typeof callback === 'function') callback(state);
-      return state;
-    });
-  };
-  Object.defineProperty(Notification, 'permission', {
-    enumerable: true,
-    get: function () { return permission; }
-  });
-
-  bridge.invoke('plugin:notification|is_permission_granted').then(function (granted) {
-    permission = stateOf(granted);
-  }, function () {});
-
-  Object.defineProperty(window, 'Notification', {
-    value: Notification,
-    writable: true,
-    configurable: true,
-    enumerable: false
-  });
-})();
-)JS";
-
-const char* const kOpenerScript = R"JS((function () {
-  var bridge = window.__TOLVANE_BRIDGE__;
-  if (!bridge) return;
-  var schemes = ['http:', 'https:', 'mailto:', 'tel:'];
-
-  function linkOf(event) {
-    var path = event.composedPath ? event.composedPath() : [event.target];
-    for (var i = 0; i < path.length; i++) {
-      var node = path[i];
-      if (node && node.tagName && node.tagName.toUpperCase() === 'A' && node.href) return node;
-    }
-    return null;
-  }
-
-  window.addEventListener('click', function (event) {
-    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
-    var link = linkOf(event);
-    if (!link) return;
-    if (!(link.target === '_blank' || event.ctrlKey || event.shiftKey)) return;
-    var url;
-    try {
-      url = new URL(link.href, window.location.href);
-    } catch (e) {
-      return;
-    }
-    if (schemes.indexOf(url.protocol) < 0) return;
-    event.preventDefault();
-    event.stopImmediatePropagation();
-    bridge.invoke('plugin:opener|open_url', { url: url.href }).catch(function () {});
-  });
-})();
-)JS";
+std::string_view opener_script() {
+    return text_of(embedded::opener_script_data, embedded::opener_script_size);
+}
 
 }  // namespace tolvane::shell
