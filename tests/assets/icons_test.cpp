@@ -1,8 +1,8 @@
+#include "assets/icons.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "assets/icons.h"
 
 namespace tolvane::app {
 namespace {
