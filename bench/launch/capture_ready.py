@@ -180,6 +180,12 @@ class Reference:
         return same >= share * len(self.stable)
 
 
+# Share of the settled form's steady chunks a grab must equal to count as drawn: the caret can
+# be steady over the settled grabs (then it is compared) and yet not drawn in an opening's
+# grabs; it covers under 0.5% of the chunks, the focus ring that moves on Tab far more.
+SETTLED_SHARE = 0.995
+
+
 class Frames:
     """Grabs of a window's area after it was mapped: `first` is when it first differs from the
     screen without the window, `drawn` when it first equals the settled form."""
@@ -192,7 +198,7 @@ class Frames:
         rows = self.x11.grab(self.geo)
         if self.first is None and not self.empty.matches(rows, 0.9):
             self.first = time.monotonic()
-        if self.ref.matches(rows):
+        if self.ref.matches(rows, SETTLED_SHARE):
             self.drawn = time.monotonic()
             self.first = self.first or self.drawn
 

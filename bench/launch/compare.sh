@@ -29,10 +29,7 @@ if ! { cmake -S "$root" -B "$build" -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=ON \
        cmake --build "$baseline" -j"$(nproc)" >>"$out/bench-compare.log" 2>&1; }; then
   tail -n 20 "$out/bench-compare.log"
   echo "a build failed (the baseline needs libkeybinder-3.0-dev and libayatana-appindicator3-dev). No figures."
-  # Recognition in the page's engine; the page is built by the script itself.
-node "$root/bench/recognition/run.mjs" 2>/dev/null | grep '^|'
-echo "load after: $(uptime)"
-exit 0
+  exit 0
 fi
 
 rm -rf "$work"
