@@ -233,6 +233,13 @@ Status GtkWebWindow::make_transparent_impl() {
     g_signal_connect(widget, "draw", G_CALLBACK(on_draw_clear), nullptr);
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(view_, &clear);
+    // A small overlay page is painted without GL: with GL, a view's first show and each new
+    // size set up buffers and shaders first (seconds with a software GL), and the page has
+    // no content that needs layers. Its own settings object, as a related view shares them.
+    WebKitSettings* settings = webkit_settings_new_with_settings(
+        "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
+    webkit_web_view_set_settings(view_, settings);
+    g_object_unref(settings);
     return ok_status();
 }
 
