@@ -67,12 +67,14 @@ describe("capture page in Chromium", () => {
   });
 
   it("after a failed save the keys work without a click: the title has the focus, Escape hides", async () => {
-    const page = await open({ account: ACCOUNT, enqueueFailures: 1, enqueueDelayMs: 300 });
+    const page = await open({ account: ACCOUNT, enqueueFailures: 1, enqueueHeld: true });
     await page.fill(".composer-title", "Pay rent");
     await page.keyboard.press("Enter");
     // WebKit takes the focus from a control when its fieldset is disabled; Chromium keeps it.
+    // The save fails only once the focus is gone, however slow the test runs.
     await page.waitForSelector(".desktop-capture-body:disabled");
     await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+    await page.evaluate(() => (window as unknown as { __fakeRelease(): void }).__fakeRelease());
     await expect.poll(() => page.textContent(".desktop-capture-status")).toContain("Could not save.");
     await expect
       .poll(() => page.evaluate(() => document.activeElement?.classList.contains("composer-title")))

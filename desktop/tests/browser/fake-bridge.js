@@ -1,6 +1,7 @@
 // A stand-in for the shell's bridge, added to the page before its scripts. The test sets
-// window.__fakeSetup first: { account, available, enqueueFailures, enqueueDelayMs, shortcut,
-// shortcutFails, shortcutDelayMs, refuse (texts set_capture_shortcut refuses), setDelayMs }.
+// window.__fakeSetup first: { account, available, enqueueFailures, enqueueDelayMs, enqueueHeld
+// (enqueue_capture answers only at window.__fakeRelease()), shortcut, shortcutFails,
+// shortcutDelayMs, refuse (texts set_capture_shortcut refuses), setDelayMs }.
 (() => {
   const setup = window.__fakeSetup || { account: null };
   const state = {
@@ -9,6 +10,7 @@
     listeners: {},
     failures: setup.enqueueFailures || 0,
     shortcut: setup.shortcut || "Control+Shift+A",
+    held: [],
   };
   const later = (ms, settle) => new Promise((resolve, reject) => setTimeout(() => settle(resolve, reject), ms || 0));
   const answer = (cmd, args) => {
@@ -29,19 +31,22 @@
           resolve(null);
         });
       case "enqueue_capture":
-        return new Promise((resolve, reject) =>
-          setTimeout(() => {
+        return new Promise((resolve, reject) => {
+          const settle = () => {
             if (state.failures > 0) {
               state.failures -= 1;
               reject("capture_queue_full");
             } else resolve(null);
-          }, state.setup.enqueueDelayMs || 0),
-        );
+          };
+          if (state.setup.enqueueHeld) state.held.push(settle);
+          else setTimeout(settle, state.setup.enqueueDelayMs || 0);
+        });
       default:
         return Promise.resolve(null);
     }
   };
   window.__fake = state;
+  window.__fakeRelease = () => state.held.splice(0).forEach((settle) => settle());
   window.__fakeEmit = (event) =>
     (state.listeners[event] || []).forEach((h) => h({ event, payload: null }));
   window.__TOLVANE_BRIDGE__ = {
