@@ -33,19 +33,38 @@ if(TOLVANE_GTK_SHARED_WEB_PROCESS)
   target_compile_definitions(tolvane_gtk_shell PRIVATE TOLVANE_GTK_SHARED_WEB_PROCESS)
 endif()
 
-add_executable(tolvane ${PROJECT_SOURCE_DIR}/src/main.cpp
-  ${PROJECT_SOURCE_DIR}/src/shell/gtk/launcher/backend.cpp)
+# The program's executable from the libraries and one build-settings unit, given as a source
+# of its own so that the end-to-end copy links the same libraries with other settings. The
+# settings library is left out of the whole archives: its object would define them twice.
 tolvane_link_closure(_whole ${TOLVANE_GTK_USES})
-set(_whole_files)
-foreach(_lib ${_whole})
-  list(APPEND _whole_files $<TARGET_FILE:${_lib}>)
-endforeach()
-add_dependencies(tolvane ${_whole})
-target_link_libraries(tolvane PRIVATE -Wl,--whole-archive ${_whole_files} -Wl,--no-whole-archive
-  tolvane_program tolvane_gtk_headers ${CMAKE_DL_LIBS})
-set_target_properties(tolvane PROPERTIES ENABLE_EXPORTS ON
-  RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
-add_dependencies(tolvane tolvane_gtk_shell)
+list(REMOVE_ITEM _whole tolvane_build_settings)
+function(tolvane_program_executable name settings_cpp out_dir)
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/src/main.cpp
+    ${PROJECT_SOURCE_DIR}/src/shell/gtk/launcher/backend.cpp ${settings_cpp})
+  set(whole_files)
+  foreach(lib ${_whole})
+    list(APPEND whole_files $<TARGET_FILE:${lib}>)
+  endforeach()
+  add_dependencies(${name} ${_whole} tolvane_gtk_shell)
+  target_include_directories(${name} PRIVATE ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${name} PRIVATE -Wl,--whole-archive ${whole_files} -Wl,--no-whole-archive
+    tolvane_program tolvane_gtk_headers ${CMAKE_DL_LIBS})
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON OUTPUT_NAME tolvane
+    RUNTIME_OUTPUT_DIRECTORY ${out_dir})
+endfunction()
+
+tolvane_program_executable(tolvane ${PROJECT_BINARY_DIR}/generated/build_settings.cpp
+  ${PROJECT_BINARY_DIR})
+
+# The end-to-end tests' copy, in e2e/ beside a link to the same shell module.
+if(TOLVANE_TESTS)
+  tolvane_program_executable(tolvane_e2e ${PROJECT_BINARY_DIR}/generated/e2e/build_settings.cpp
+    ${PROJECT_BINARY_DIR}/e2e)
+  add_custom_command(TARGET tolvane_e2e POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:tolvane_gtk_shell>
+            ${PROJECT_BINARY_DIR}/e2e/$<TARGET_FILE_NAME:tolvane_gtk_shell>
+    VERBATIM)
+endif()
 
 install(TARGETS tolvane RUNTIME DESTINATION bin)
 install(TARGETS tolvane_gtk_shell LIBRARY DESTINATION lib/tolvane)

@@ -24,3 +24,15 @@ list(GET TOLVANE_BILLING_HOSTS 1 TOLVANE_BILLING_HOST_2)
 list(GET TOLVANE_BILLING_HOSTS 2 TOLVANE_BILLING_HOST_3)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in
                ${PROJECT_BINARY_DIR}/generated/build_settings.h @ONLY)
+set(S_PLANNER_ORIGIN "${TOLVANE_PLANNER_ORIGIN}")
+set(S_OPENER "${TOLVANE_OPENER}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.cpp.in
+               ${PROJECT_BINARY_DIR}/generated/build_settings.cpp @ONLY)
+
+# The end-to-end tests' copy of the program differs only here: the planner is their stub on
+# loopback and the opener records what it is given.
+set(TOLVANE_E2E_PORT 47811 CACHE STRING "Loopback port of the end-to-end tests' planner stub")
+set(S_PLANNER_ORIGIN "http://127.0.0.1:${TOLVANE_E2E_PORT}")
+set(S_OPENER "${PROJECT_SOURCE_DIR}/tests/e2e/record-opener.sh")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.cpp.in
+               ${PROJECT_BINARY_DIR}/generated/e2e/build_settings.cpp @ONLY)
