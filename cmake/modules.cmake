@@ -97,8 +97,10 @@ endfunction()
 
 # A test program per test folder: tests/<dir>/*_test.cpp linked with gtest_main. Its
 # includes are those of the modules in DEPS, plus tests/ for the shared helpers.
+# THREADED marks a program with tests that start or use a second thread: ThreadSanitizer
+# builds and runs those programs whole (threaded_programs.txt, label "threads").
 function(tolvane_tests name dir)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "THREADED" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*_test.cpp ${dir}/*_fixture.cpp)
   if(srcs)
     add_executable(${name} ${srcs})
@@ -109,5 +111,9 @@ function(tolvane_tests name dir)
       TOLVANE_TESTDATA_DIR="${TOLVANE_TESTDATA_DIR}")
     add_test(NAME ${name} COMMAND ${name})
     set_property(GLOBAL APPEND PROPERTY TOLVANE_TEST_PROGRAMS ${name})
+    if(T_THREADED)
+      set_tests_properties(${name} PROPERTIES LABELS threads)
+      set_property(GLOBAL APPEND PROPERTY TOLVANE_THREADED_PROGRAMS ${name})
+    endif()
   endif()
 endfunction()
