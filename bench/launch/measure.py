@@ -52,7 +52,8 @@ med = statistics.median
 print(f"[{LABEL}] launch to ready (planner window mapped): {med(ready_ms):.0f} ms "
       f"(runs: {', '.join(f'{x:.0f}' for x in ready_ms)})")
 print(f"[{LABEL}] launch to planner page load: {med(launch_ms):.0f} ms")
-print(f"[{LABEL}] second-launch hand-over: median {med(hand_ms):.1f} ms, min {min(hand_ms):.1f}")
+print(f"[{LABEL}] second-launch hand-over: median {med(hand_ms):.1f} ms, min {min(hand_ms):.1f}, "
+      f"max {max(hand_ms):.1f} (target: under 1000 ms: {'met' if max(hand_ms) < 1000 else 'MISSED'})")
 print(f"[{LABEL}] capture_shortcut round trip (page-measured): median {med(rtt_ms):.2f} ms, "
       f"p90 {sorted(rtt_ms)[int(len(rtt_ms) * 0.9)]:.2f} ms")
 print(f"[{LABEL}] peak PSS {max(p[0] for p in peaks) / 1024:.0f} MiB, peak RSS "

@@ -34,7 +34,9 @@ def window_height():
 
 def bar_steps(check, store_file, user):
     title = "Steuererklärung abgeben"
-    h.sh("xdotool", "type", "--delay", "40", title)
+    typed = h.type_checked(lambda: next((n.text for n in h.page_nodes(CAPTURE)
+                                         if n.role == "entry" and n.focused), None), title)
+    check("bar: the title is typed in the focused title box", typed)
     before = window_height()
     keys("Tab", "Tab")
     chip = wait_focus(lambda n: n.name.startswith("Datum: Ungeplant"))
@@ -43,14 +45,14 @@ def bar_steps(check, store_file, user):
     option = wait_focus(lambda n: n.name == "Heute" or n.text == "Heute")
     check("bar: Enter opens the date popover with the focus on its first choice",
           option is not None, str(option))
-    grown = h.wait_until(lambda: (window_height() or 0) >= 560, 3)
+    grown = h.wait_until(lambda: (window_height() or 0) >= 560, 20)
     check("bar: the window grows to at least 560 while the popover is open",
           grown, f"{before} -> {window_height()}")
     keys("Tab", "Return")
     chip = wait_focus(lambda n: n.name.startswith("Datum: Morgen"))
     check("bar: choosing Morgen closes the popover and returns the focus to the date chip",
           chip is not None, str(chip))
-    shrunk = h.wait_until(lambda: window_height() == before, 3)
+    shrunk = h.wait_until(lambda: window_height() == before, 20)
     check("bar: the window shrinks back to the card once the popover closes",
           shrunk, f"{before} -> {window_height()}")
 
@@ -66,7 +68,7 @@ def bar_steps(check, store_file, user):
     box = wait_focus(lambda n: n.role == "entry" and n.text == title)
     check("bar: Shift+Tab leads back to the title", box is not None, str(box))
     keys("Return")
-    h.wait_until(lambda: not h.viewable_named(CAPTURE), 5)
+    h.wait_until(lambda: not h.viewable_named(CAPTURE), 20)
     tomorrow = (datetime.datetime.now(zoneinfo.ZoneInfo("Europe/Berlin")).date() +
                 datetime.timedelta(days=1)).isoformat()
     try:

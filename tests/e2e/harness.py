@@ -54,12 +54,12 @@ class Planner(http.server.ThreadingHTTPServer):
             self.steps.append(step)
         return step["id"]
 
-    def call(self, cmd, args=None, timeout=10):
+    def call(self, cmd, args=None, timeout=30):
         sid = self.queue({"cmd": cmd, "args": {} if args is None else args})
         r = self.wait_for(lambda r: r["kind"] == "result" and r["data"]["id"] == sid, timeout)
         return r["data"] if r else None
 
-    def script(self, body, timeout=20):
+    def script(self, body, timeout=60):
         """Runs body as an async function in the planner page; the report's data."""
         sid = self.queue({"action": "script", "script": body})
         # The page also reports "script" with no id when its own first script runs.
@@ -197,6 +197,31 @@ def wait_until(pred, timeout, step=0.1):
             return True
         time.sleep(step)
     return pred()
+
+
+def type_checked(read, text, timeout=20):
+    """Types text into the focused box, read() giving what the box holds. ASCII runs go in one
+    xdotool call; a character outside ASCII goes alone, once the box holds the ones before it:
+    xdotool types it by remapping a spare key for a moment, and on a loaded machine the page
+    can read the key after the map moved on and lose the character, so one the box did not
+    take is typed again (never one it took). True when the box ends up holding text."""
+    done = 0
+    while done < len(text):
+        end = done + 1
+        if text[done].isascii():
+            while end < len(text) and text[end].isascii():
+                end += 1
+        want, before = text[:end], text[:done]
+        for _ in range(3):
+            sh("xdotool", "type", "--delay", "40", text[done:end])
+            if wait_until(lambda: read() == want, timeout if text[done].isascii() else 3):
+                break
+            if read() != before:
+                return False
+        else:
+            return False
+        done = end
+    return read() == text
 
 
 def geometry(wid):

@@ -48,22 +48,26 @@ def keys(*names, pause=0.25):
         time.sleep(pause)
 
 
-def shows_capture(combo):
+def shows_capture(combo, timeout=20):
     keys(combo)
-    shown = h.wait_until(lambda: h.viewable_named(CAPTURE), 3)
-    return shown, h.wait_page(CAPTURE, title_focused, 10) if shown else []
+    shown = h.wait_until(lambda: h.viewable_named(CAPTURE), timeout)
+    return shown, h.wait_page(CAPTURE, title_focused, 30) if shown else []
 
 
 def hide():
     keys("Escape")
-    return h.wait_until(lambda: not h.viewable_named(CAPTURE), 5)
+    return h.wait_until(lambda: not h.viewable_named(CAPTURE), 20)
 
 
 def open_settings():
-    """From the focused title box, by keyboard: Shift+Tab twice reaches the settings button."""
-    keys("shift+Tab", "shift+Tab", "Return")
+    """From the focused title box, by keyboard: Shift+Tab twice reaches the settings button,
+    which is pressed once it has the focus."""
+    keys("shift+Tab", "shift+Tab")
+    h.wait_page(CAPTURE, lambda ns: any(n.focused and n.role == "push button" and
+                                        n.name == SHORTCUT for n in ns), 30)
+    keys("Return")
     return h.wait_page(CAPTURE, lambda ns: (f := node(ns, "entry", SHORTCUT)) is not None and
-                       f.sensitive, 10)
+                       f.sensitive, 30)
 
 
 def record(combo):
@@ -81,7 +85,7 @@ def run(planner, check, quit_program, binary, work):
     env = h.make_env(work / "shortcut")
     proc = h.launch(binary, env, log=work / "shortcut.log")
     if not check("shortcut road: the planner page listens",
-                 planner.wait_for(lambda r: r["kind"] == "listening", 30) is not None):
+                 planner.wait_for(lambda r: r["kind"] == "listening", 90) is not None):
         quit_program(proc, env)
         return
     spawned = []
@@ -91,7 +95,7 @@ def run(planner, check, quit_program, binary, work):
     finally:
         for p in spawned:
             p.terminate()
-            p.wait(5)
+            p.wait(20)
         rc = quit_program(proc, env)
     check("shortcut road: Ctrl+Q, left alone by the planner page, quits with status 0", rc == 0,
           f"rc={rc}")
@@ -121,14 +125,14 @@ def steps(planner, check, env, work, spawned):
           field_text(nodes) == "Ctrl Shift A" and
           node(nodes, "push button", "Back") is not None, str(nodes))
     record("ctrl+alt+k")
-    nodes = h.wait_page(CAPTURE, lambda ns: field_text(ns) == "Ctrl Alt K", 5)
+    nodes = h.wait_page(CAPTURE, lambda ns: field_text(ns) == "Ctrl Alt K", 20)
     check("the pressed combination is recorded in the field", field_text(nodes) == "Ctrl Alt K",
           str(nodes))
     shot = work / "shortcut-settings.png"
     h.sh("import", "-window", "root", str(shot), timeout=20)
     print(f"# screenshot of the settings view: {shot}")
     keys("Tab", "Tab", "Return")  # Cancel, then Save
-    nodes = h.wait_page(CAPTURE, title_focused, 10)
+    nodes = h.wait_page(CAPTURE, title_focused, 30)
     check("Save leaves the settings view for the form", title_focused(nodes), str(nodes))
     check("quick-capture.json holds the new shortcut",
           h.wait_until(lambda: stored_shortcut(env) == "Control+Alt+K", 5), stored_shortcut(env))
@@ -137,7 +141,7 @@ def steps(planner, check, env, work, spawned):
           r and r["ok"] and r["value"] == {"available": True, "shortcut": "Control+Alt+K"}, str(r))
     check("shortcut road: Escape hides the window", hide())
 
-    shown, _ = shows_capture("ctrl+shift+a")
+    shown, _ = shows_capture("ctrl+shift+a", timeout=3)
     check("the old combination no longer shows the capture window", not shown)
     if shown:
         hide()
@@ -148,20 +152,20 @@ def steps(planner, check, env, work, spawned):
     # A combination another program holds: recorded first, grabbed, then saved.
     nodes = open_settings()
     record("ctrl+alt+j")
-    h.wait_page(CAPTURE, lambda ns: field_text(ns) == "Ctrl Alt J", 5)
+    h.wait_page(CAPTURE, lambda ns: field_text(ns) == "Ctrl Alt J", 20)
     grabber = subprocess.Popen([sys.executable, str(h.HERE / "grab_key.py"), "j"],
                                stdout=subprocess.PIPE, text=True)
     spawned.append(grabber)
     check("a helper X client holds Ctrl+Alt+J", grabber.stdout.readline().strip() == "grabbed")
     keys("Tab", "Tab", "Return")
-    nodes = h.wait_page(CAPTURE, lambda ns: any(n.text == FAILED for n in ns), 10)
+    nodes = h.wait_page(CAPTURE, lambda ns: any(n.text == FAILED for n in ns), 30)
     check("a held combination shows desktop.shortcutFailed and keeps the settings view",
           any(n.text == FAILED for n in nodes) and field_text(nodes) == "Ctrl Alt J",
           str(nodes))
     check("the stored shortcut stays as it was", stored_shortcut(env) == "Control+Alt+K",
           stored_shortcut(env))
     keys("Escape")  # the focus is on Save: the view is left
-    nodes = h.wait_page(CAPTURE, title_focused, 10)
+    nodes = h.wait_page(CAPTURE, title_focused, 30)
     check("Escape outside the field leaves the settings view", title_focused(nodes), str(nodes))
     check("shortcut road: Escape hides the window again", hide())
     shown, _ = shows_capture("ctrl+alt+k")

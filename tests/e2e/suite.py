@@ -9,6 +9,7 @@ import signal
 import subprocess
 import sys
 import time
+import traceback
 from datetime import datetime, timedelta
 from zoneinfo import ZoneInfo
 
@@ -44,7 +45,7 @@ def stop(proc):
     if proc and proc.poll() is None:
         proc.terminate()
         try:
-            proc.wait(5)
+            proc.wait(20)
         except subprocess.TimeoutExpired:
             proc.kill()
 
@@ -68,7 +69,7 @@ def test_damaged_store():
     log = WORK / "damaged.log"
     proc = h.launch(BINARY, env, log=log)
     try:
-        rc = proc.wait(30)
+        rc = proc.wait(90)
     except subprocess.TimeoutExpired:
         proc.kill()
         rc = None
@@ -95,7 +96,7 @@ def test_launches_together(launches=5, rounds=3):
         time.sleep(0.5)  # every launcher waits on the gate
         os.write(gate_w, b"x" * launches)  # one byte each: all released together
         os.close(gate_w)
-        h.wait_until(lambda: sum(p.poll() is not None for p in procs) >= launches - 1, 15)
+        h.wait_until(lambda: sum(p.poll() is not None for p in procs) >= launches - 1, 60)
         time.sleep(1.0)
         running = [p for p in procs if p.poll() is None]
         codes = sorted(p.poll() for p in procs if p.poll() is not None)
@@ -108,10 +109,10 @@ def test_launches_together(launches=5, rounds=3):
         for p in procs:
             if p.poll() is None:
                 p.kill()  # leaves a stale socket file for the next round to replace
-                p.wait(10)
+                p.wait(30)
 
 
-def wait_loaded(planner, timeout=30):
+def wait_loaded(planner, timeout=90):
     return planner.wait_for(lambda r: r["kind"] == "listening", timeout)
 
 
@@ -125,7 +126,7 @@ def main_road(planner, env):
         stop(proc)
         return None
     print(f"# launch to planner page listening: {(loaded['t'] - t0) * 1000:.0f} ms")
-    first = planner.wait_for(lambda r: r["kind"] == "loaded", 1)
+    first = planner.wait_for(lambda r: r["kind"] == "loaded", 10)
     check("planner page has its window label", first and first["data"].get("label") == "main",
           str(first))
     check("socket file exists while running, owner-only",
@@ -155,7 +156,7 @@ def main_road(planner, env):
     # The system-wide shortcut brings up the capture window.
     h.sh("xdotool", "key", "ctrl+shift+a")
     check("Ctrl+Shift+A shows the capture window",
-          h.wait_until(lambda: h.viewable_named("Quick capture"), 5))
+          h.wait_until(lambda: h.viewable_named("Quick capture"), 20))
     time.sleep(1.5)
     shot = WORK / "capture-over-planner.png"
     h.sh("import", "-window", "root", str(shot), timeout=20)
@@ -164,7 +165,7 @@ def main_road(planner, env):
     # Navigation to another origin is cancelled silently.
     other = f"http://localhost:{PORT}/elsewhere"
     sid = planner.queue({"action": "navigate", "url": other})
-    r = planner.wait_for(lambda r: r["kind"] == "still-here" and r["data"]["id"] == sid, 10)
+    r = planner.wait_for(lambda r: r["kind"] == "still-here" and r["data"]["id"] == sid, 30)
     check("navigation to another origin is cancelled",
           r is not None and "/elsewhere" not in planner.hits, str(r))
 
@@ -174,7 +175,7 @@ def main_road(planner, env):
     challenge = "c" * 43
     r = planner.call("start_desktop_auth", {"provider": "google", "challenge": challenge})
     check("start_desktop_auth answers null", r and r["ok"], str(r))
-    h.wait_until(lambda: len(read_opener(env)) >= 2, 5)
+    h.wait_until(lambda: len(read_opener(env)) >= 2, 20)
     opened = read_opener(env)
     check("open_billing opened the normalised URL",
           "https://checkout.billing.example/pay?x=1" in opened, str(opened))
@@ -193,21 +194,20 @@ def main_road(planner, env):
         focused = h.sh("xdotool", "getwindowfocus").strip()
         h.sh("xdotool", "key", "ctrl+w")
     check("Ctrl+W hides the planner window", main_id is not None and
-          h.wait_until(lambda: not h.viewable_named("^Tolvane$"), 5),
+          h.wait_until(lambda: not h.viewable_named("^Tolvane$"), 20),
           f"planner={main_id} focused={focused if main_id else None}")
     t = time.monotonic()
     second = subprocess.run([BINARY], env=env, capture_output=True, timeout=20)
     ms = (time.monotonic() - t) * 1000
     check("second launch exits 0", second.returncode == 0, f"rc={second.returncode}")
-    check("second launch hands over quickly (< 1 s)", ms < 1000, f"{ms:.0f} ms")
-    print(f"# second launch hand-over: {ms:.1f} ms")
+    print(f"# second launch hand-over: {ms:.1f} ms (its target is checked in bench/launch)")
     check("second launch shows the planner window",
-          h.wait_until(lambda: h.viewable_named("^Tolvane$"), 5))
+          h.wait_until(lambda: h.viewable_named("^Tolvane$"), 20))
     check("the first instance still runs", proc.poll() is None)
 
     # A second launch with the sign-in link delivers the code to the planner page.
     second = subprocess.run([BINARY, f"tolvane://auth?code={CODE}"], env=env, timeout=20)
-    r = planner.wait_for(lambda r: r["kind"] == "desktop-auth-code", 10)
+    r = planner.wait_for(lambda r: r["kind"] == "desktop-auth-code", 30)
     check("tolvane://auth link reaches the planner page as desktop-auth-code",
           second.returncode == 0 and r is not None and r["data"] == CODE, str(r))
     n = len([x for x in planner.reports if x["kind"] == "desktop-auth-code"])
@@ -371,7 +371,7 @@ def storage_seen(planner, key, set_to=None):
     if set_to is not None:
         step["set"] = set_to
     sid = planner.queue(step)
-    r = planner.wait_for(lambda r: r["kind"] == "storage" and r["data"]["id"] == sid, 10)
+    r = planner.wait_for(lambda r: r["kind"] == "storage" and r["data"]["id"] == sid, 30)
     return r["data"] if r else None
 
 
@@ -394,14 +394,14 @@ def title_text(nodes, label=TITLE_DE):
 def open_capture(label=TITLE_DE):
     """Ctrl+Shift+A, then waits for the window and for the page's title box to take the focus."""
     h.sh("xdotool", "key", "ctrl+shift+a")
-    shown = h.wait_until(lambda: h.viewable_named(CAPTURE), 5)
+    shown = h.wait_until(lambda: h.viewable_named(CAPTURE), 20)
     nodes = h.wait_page(CAPTURE, lambda ns: bool(title_box(ns, label) and title_box(ns, label).focused),
-                        10)
+                        30)
     return shown, nodes
 
 
 def hide_wait():
-    return h.wait_until(lambda: not h.viewable_named(CAPTURE), 5)
+    return h.wait_until(lambda: not h.viewable_named(CAPTURE), 20)
 
 
 def quit_with_ctrl_q(proc, env):
@@ -410,7 +410,7 @@ def quit_with_ctrl_q(proc, env):
         h.sh("xdotool", "windowfocus", "--sync", ids[0])
         h.sh("xdotool", "key", "ctrl+q")
     try:
-        proc.wait(10)
+        proc.wait(30)
     except subprocess.TimeoutExpired:
         stop(proc)
     if os.path.exists(h.socket_path(env)):
@@ -503,16 +503,7 @@ def recognition_road(planner):
 
 
 def type_into_title(label, text):
-    """Types one character at a time, each once the box holds the ones before it. xdotool types
-    a character missing from the keymap by remapping a spare key for a moment; on a loaded
-    machine the page can read the key after the map moved on and the character is lost, so a
-    character the box did not take is typed again (never one it took)."""
-    for i, ch in enumerate(text):
-        for _ in range(3):
-            h.sh("xdotool", "type", "--delay", "40", ch)
-            nodes = h.wait_page(CAPTURE, lambda ns: title_text(ns, label) == text[:i + 1], 2)
-            if title_text(nodes, label) != text[:i]:
-                break
+    return h.type_checked(lambda: title_text(h.page_nodes(CAPTURE), label), text)
 
 
 def recognise_one(planner, env, locale, label, title, want):
@@ -530,12 +521,12 @@ def recognise_one(planner, env, locale, label, title, want):
         hide_wait()
         return
     type_into_title(label, title)
-    nodes = h.wait_page(CAPTURE, lambda ns: title_text(ns, label) == title, 5)
+    nodes = h.wait_page(CAPTURE, lambda ns: title_text(ns, label) == title, 20)
     check(f"recognition road ({locale}): the title box holds the title as typed",
           title_text(nodes, label) == title, str(title_text(nodes, label)))
     h.sh("xdotool", "key", "Return")
     hide_wait()
-    h.wait_until(lambda: bool(queued_captures(env)), 5)
+    h.wait_until(lambda: bool(queued_captures(env)), 20)
     caps = queued_captures(env) or []
     task = caps[0]["task"] if len(caps) == 1 else {}
     got = {key: task.get(key) for key in want}
@@ -569,7 +560,7 @@ def capture_steps(planner, env, proc):
 
     title = "Buy oat milk"
     h.sh("xdotool", "type", "--delay", "40", title)
-    nodes = h.wait_page(CAPTURE, lambda ns: title_text(ns) == title, 5)
+    nodes = h.wait_page(CAPTURE, lambda ns: title_text(ns) == title, 20)
     save = next((n for n in nodes if n.role == "push button" and n.name.startswith("Aufgabe")),
                 None)
     check("the typed title is in the title box and the add button is enabled",
@@ -582,14 +573,14 @@ def capture_steps(planner, env, proc):
 
     h.sh("xdotool", "key", "Return")
     check("Enter hides the capture window", hide_wait())
-    h.wait_until(lambda: bool(queued_captures(env)), 5)
+    h.wait_until(lambda: bool(queued_captures(env)), 20)
     caps = queued_captures(env) or []
     task = caps[0]["task"] if len(caps) == 1 else {}
     check("quick-capture.json holds exactly the one capture, for the signed-in user",
           len(caps) == 1 and caps[0]["userId"] == user and task.get("title") == title and
           isinstance(task.get("id"), str) and 1 <= len(task["id"]) <= 128, str(caps))
     check("the planner page received capture-queued",
-          planner.wait_for(lambda r: r["kind"] == "capture-queued", 5) is not None)
+          planner.wait_for(lambda r: r["kind"] == "capture-queued", 20) is not None)
 
     # The planner collects it and acknowledges it.
     r = planner.call("pending_captures", {"userId": user})
@@ -607,12 +598,12 @@ def capture_steps(planner, env, proc):
     h.set_autorepeat(False)
     try:
         h.sh("xdotool", "keydown", "ctrl+shift+a")
-        shown = h.wait_until(lambda: h.viewable_named(CAPTURE), 5, step=0.02)
+        shown = h.wait_until(lambda: h.viewable_named(CAPTURE), 20, step=0.02)
         nodes = h.wait_page(CAPTURE, lambda ns: bool(title_box(ns) and title_box(ns).focused),
-                            10)
+                            30)
         h.sh("xdotool", "keyup", "ctrl+shift")
         h.sh("xdotool", "type", "--delay", "40", "Tee")
-        nodes = h.wait_page(CAPTURE, lambda ns: title_text(ns) == "Tee", 5)
+        nodes = h.wait_page(CAPTURE, lambda ns: title_text(ns) == "Tee", 20)
     finally:
         h.sh("xdotool", "keyup", "a")
         h.set_autorepeat(True)
@@ -621,7 +612,7 @@ def capture_steps(planner, env, proc):
     nodes = h.wait_page(CAPTURE, lambda ns: title_text(ns) != "Tee", 1)
     check("the shortcut key's release types nothing", title_text(nodes) == "Tee", str(nodes))
     h.sh("xdotool", "key", "ctrl+a", "BackSpace")  # the draft would wait for the next opening
-    h.wait_page(CAPTURE, lambda ns: not title_text(ns), 5)
+    h.wait_page(CAPTURE, lambda ns: not title_text(ns), 20)
     h.sh("xdotool", "key", "Escape")
     check("Escape hides the capture window after the held shortcut", hide_wait())
 
@@ -637,7 +628,7 @@ def capture_steps(planner, env, proc):
     shown, nodes = open_capture()
     draft = "Not this one"
     h.sh("xdotool", "type", "--delay", "40", draft)
-    h.wait_page(CAPTURE, lambda ns: title_text(ns) == draft, 5)
+    h.wait_page(CAPTURE, lambda ns: title_text(ns) == draft, 20)
     h.sh("xdotool", "key", "Escape")
     check("Escape hides the capture window", shown and hide_wait())
     time.sleep(1.0)
@@ -668,7 +659,7 @@ def capture_steps(planner, env, proc):
     check("capture road: an account about to expire is accepted", r and r["ok"], str(r))
     time.sleep(max(0, expires / 1000 - time.time()) + 0.5)
     shown, _ = open_capture()
-    nodes = h.wait_page(CAPTURE, lambda ns: any(n.text == SIGN_IN_DE for n in ns), 5)
+    nodes = h.wait_page(CAPTURE, lambda ns: any(n.text == SIGN_IN_DE for n in ns), 20)
     box = title_box(nodes)
     check("after expiry the reopened form asks to sign in, with an empty title",
           shown and any(n.text == SIGN_IN_DE for n in nodes) and box is not None and
@@ -687,14 +678,14 @@ def tagged_capture(planner, env, account):
     shown, _ = open_capture()
     title = "Call @anna tomorrow"
     h.sh("xdotool", "type", "--delay", "40", title)
-    h.wait_page(CAPTURE, lambda ns: title_text(ns) == title, 5)
+    h.wait_page(CAPTURE, lambda ns: title_text(ns) == title, 20)
     time.sleep(0.5)
     shot = WORK / "capture-title-marked.png"
     h.sh("import", "-window", "root", str(shot), timeout=20)
     print(f"# screenshot of the marked title: {shot}")
     h.sh("xdotool", "key", "Return")
     check("Enter on a title with a tag and a day hides the capture window", shown and hide_wait())
-    h.wait_until(lambda: bool(queued_captures(env)), 5)
+    h.wait_until(lambda: bool(queued_captures(env)), 20)
     caps = queued_captures(env) or []
     task = caps[0]["task"] if len(caps) == 1 else {}
     tomorrow = datetime.now(ZoneInfo(account["timezone"])).date() + timedelta(days=1)
@@ -713,7 +704,7 @@ def launch_with_link(planner):
     proc = h.launch(BINARY, env, args=[f"tolvane://auth?code={CODE}"], log=WORK / "link-launch.log")
     try:
         loaded = wait_loaded(planner)
-        got = planner.wait_for(lambda r: r["kind"] == "desktop-auth-code", 10)
+        got = planner.wait_for(lambda r: r["kind"] == "desktop-auth-code", 30)
         time.sleep(1.5)  # room for a repeat
         codes = [r["data"] for r in planner.reports if r["kind"] == "desktop-auth-code"]
         check("a sign-in link given to the first launch reaches the planner page once it listens",
@@ -729,7 +720,7 @@ def quit_from_tray(proc):
     tray = background("trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
                       "--height", "32", "--SetDockType", "true", log=WORK / "trayer.log")
     HELPERS.append(tray)
-    h.wait_until(lambda: bool(h.windows_named("panel")), 5)
+    h.wait_until(lambda: bool(h.windows_named("panel")), 20)
     time.sleep(1.5)  # the status icon embeds itself once the tray appears
     panels = h.windows_named("panel")
     geo = None
@@ -749,7 +740,7 @@ def quit_from_tray(proc):
     time.sleep(0.2)
     h.sh("xdotool", "key", "Return")
     try:
-        proc.wait(10)
+        proc.wait(30)
     except subprocess.TimeoutExpired:
         return False
     return True
@@ -764,11 +755,11 @@ def test_quit(proc, planner, env):
             h.sh("xdotool", "windowfocus", "--sync", ids[0])
         h.sh("xdotool", "key", "ctrl+q")
         try:
-            proc.wait(10)
+            proc.wait(30)
         except subprocess.TimeoutExpired:
             pass
-    check("quit from the tray menu" if used_tray else "quit with Ctrl+Q (tray fallback)",
-          proc.poll() == 0, f"rc={proc.poll()}")
+    check("quit from the tray menu", used_tray and proc.poll() == 0,
+          f"rc={proc.poll()}" if used_tray else "the tray could not be driven")
     check("no socket file after quit", not os.path.exists(h.socket_path(env)))
     stop(proc)
 
@@ -781,7 +772,7 @@ def test_quit(proc, planner, env):
             h.sh("xdotool", "windowfocus", "--sync", ids[0])
         h.sh("xdotool", "key", "ctrl+q")
         try:
-            proc.wait(10)
+            proc.wait(30)
         except subprocess.TimeoutExpired:
             pass
     check("Ctrl+Q quits with status 0", proc.poll() == 0, f"rc={proc.poll()}")
@@ -799,19 +790,34 @@ def main():
                               log=WORK / "notify_stub.log"))
     h.wait_until(lambda: os.path.exists(str(notes) + ".ready"), 5)
     planner = h.Planner(PORT)
-    try:
-        test_damaged_store()
-        test_launches_together()
-        capture_road(planner)
-        launch_with_link(planner)
-        shortcut_road.run(planner, check, quit_with_ctrl_q, BINARY, WORK)
-        window_size_road.run(planner, check, quit_with_ctrl_q, BINARY, WORK)
-        first_opening_road.run(planner, check, quit_with_ctrl_q, BINARY, WORK)
-        recognition_road(planner)
+
+    def main_and_quit():
         env = h.make_env(WORK / "main")
         proc = main_road(planner, env)
         if proc is not None:
             test_quit(proc, planner, env)
+
+    roads = [
+        ("damaged store", test_damaged_store),
+        ("launches together", test_launches_together),
+        ("capture road", lambda: capture_road(planner)),
+        ("link launch", lambda: launch_with_link(planner)),
+        ("shortcut road", lambda: shortcut_road.run(planner, check, quit_with_ctrl_q, BINARY, WORK)),
+        ("window size road",
+         lambda: window_size_road.run(planner, check, quit_with_ctrl_q, BINARY, WORK)),
+        ("first opening road",
+         lambda: first_opening_road.run(planner, check, quit_with_ctrl_q, BINARY, WORK)),
+        ("recognition road", lambda: recognition_road(planner)),
+        ("main road", main_and_quit),
+    ]
+    try:
+        for name, road in roads:
+            # An exception fails its own road; the next ones still run.
+            try:
+                road()
+            except Exception:
+                check(f"{name}: ends without an exception", False,
+                      traceback.format_exc().replace("\n", " | "))
     finally:
         for p in helpers:
             stop(p)

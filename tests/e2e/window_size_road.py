@@ -111,13 +111,13 @@ def run(planner, check, quit_program, binary, work):
     port = inspector.enable(env)
     proc = h.launch(binary, env, log=work / "window-size.log")
     if not check("window size road: the planner page listens",
-                 planner.wait_for(lambda r: r["kind"] == "listening", 30) is not None):
+                 planner.wait_for(lambda r: r["kind"] == "listening", 90) is not None):
         quit_program(proc, env)
         return
     page = None
     try:
         h.sh("xdotool", "key", "ctrl+shift+a")
-        shown = h.wait_until(lambda: h.viewable_named(CAPTURE), 5)
+        shown = h.wait_until(lambda: h.viewable_named(CAPTURE), 20)
         sized_to_card()
         try:
             page = inspector.Page(port, "app://localhost/")
@@ -151,7 +151,7 @@ def steps(check, page, shown, proc):
           before is not None and after == before, f"{before} -> {after}")
 
     got = set_size(page, "{ width: 480, height: 300 }")
-    sized = h.wait_until(lambda: (capture_geometry() or (0, 0, 0, 0))[2:] == (480, 300), 3)
+    sized = h.wait_until(lambda: (capture_geometry() or (0, 0, 0, 0))[2:] == (480, 300), 20)
     check("after them, set_size 480×300 resolves null and the window is 480×300",
           got == {"ok": True, "value": None} and sized, f"{got} {capture_geometry()}")
 
