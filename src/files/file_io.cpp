@@ -151,7 +151,9 @@ ReplaceResult replace_file(const std::string& path,
     // open to others) is removed, and the save writes only a file it created itself; a
     // folder there, or an entry that appears between the two steps, fails the save.
     if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return ReplaceResult::Failed;
-    Fd file(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    Fd file(options.open_temp ? options.open_temp(tmp.c_str(), flags, 0600)
+                              : ::open(tmp.c_str(), flags, 0600));
     if (file.fd < 0) return ReplaceResult::Failed;
 
     std::string buffer;

@@ -48,6 +48,9 @@ struct ReplaceOptions {
     // Flushes the open folder as fsync does (0, or -1 with errno set); tests replace it to
     // answer a chosen errno.
     std::function<int(int folder_fd)> sync_folder;
+    // Opens the temporary file as open(2) does; tests replace it to answer a chosen errno
+    // (a read-only folder refuses even root only this way).
+    std::function<int(const char* path, int flags, unsigned mode)> open_temp;
 };
 
 // Creates the parent folders, removes whatever is at temp_path(path) and creates it anew

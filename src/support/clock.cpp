@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <time.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,16 @@ uint64_t ms_from_timespec(int64_t seconds, int64_t nanoseconds) {
     return uint64_t(seconds) * 1000u + uint64_t(nanoseconds) / 1000000u;
 }
 
+namespace {
+std::atomic<uint64_t (*)()> clock_source{nullptr};
+}  // namespace
+
+void set_clock_source(uint64_t (*source)()) {
+    clock_source.store(source);
+}
+
 uint64_t now_ms() {
+    if (auto source = clock_source.load(std::memory_order_relaxed)) return source();
     timespec ts{};
     if (clock_gettime(CLOCK_REALTIME, &ts) != 0) {
         // No caller can do without the time: an internal fault.

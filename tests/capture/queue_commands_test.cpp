@@ -5,6 +5,7 @@
 #include "capture/commands.h"
 #include "support/json/writer.h"
 #include "testing/app_stores.h"
+#include "testing/still_clock.h"
 
 namespace tolvane::capture {
 namespace {
@@ -248,14 +249,10 @@ TEST_F(CaptureQueue, SetAccountLimitsAreTestedBeforeTheLock) {
     EXPECT_EQ(set_capture_account(env.app, state, account(std::string(129, 'a'), 1)).error(),
               "capture_invalid");
     EXPECT_EQ(set_capture_account(env.app, state, account("", 1)).error(), "capture_invalid");
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const uint64_t before = now_ms();
-        auto answer = set_capture_account(env.app, state, account("u", before + kEightDays + 1));
-        if (now_ms() != before) continue;
-        EXPECT_EQ(answer.error(), "capture_invalid");
-        return;
-    }
-    GTEST_SKIP() << "the clock ticked during every attempt";
+    // One millisecond over, on a clock that stands still during the call.
+    testing::StillClock still(now_ms());
+    EXPECT_EQ(set_capture_account(env.app, state, account("u", still.now + kEightDays + 1)).error(),
+              "capture_invalid");
 }
 
 TEST_F(CaptureQueue, SetAccountWritesAndTellsOnlyOnChange) {

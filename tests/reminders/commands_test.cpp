@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/app_stores.h"
+#include "testing/still_clock.h"
 
 namespace tolvane::reminders {
 namespace {
@@ -137,16 +138,12 @@ TEST_F(RemindersCommands, SyncExpiryLimitIsEightDaysAhead) {
     EXPECT_TRUE(sync(std::string("u"), {}, 0));
     EXPECT_TRUE(sync(std::string("u"), {}, now_ms() + kEightDays));
     EXPECT_TRUE(sync(std::string("u"), {}, 1));  // in the past
-    // One millisecond over: decisive only when the clock did not tick during the call.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const uint64_t before = now_ms();
-        auto answer = sync(std::string("u"), {}, before + kEightDays + 1);
-        if (now_ms() != before) continue;
-        ASSERT_FALSE(answer);
-        EXPECT_EQ(answer.error(), "reminders_invalid");
-        return;
-    }
-    GTEST_SKIP() << "the clock ticked during every attempt";
+    // One millisecond over, on a clock that stands still during the call.
+    testing::StillClock still(now_ms());
+    auto answer = sync(std::string("u"), {}, still.now + kEightDays + 1);
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error(), "reminders_invalid");
+    EXPECT_TRUE(sync(std::string("u"), {}, still.now + kEightDays));
 }
 
 TEST_F(RemindersCommands, SyncKeepsSwitchAndRecentFiredLogOfTheSameUser) {

@@ -261,15 +261,20 @@ TEST(SaveStore, FailuresLeaveMemoryAndFileUnchanged) {
     }
 }
 
-TEST(SaveStore, ReadOnlyFolderFailsUnlessRoot) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+TEST(SaveStore, ReadOnlyFolderFails) {
     TempDir dir;
     write_file(dir / "quick-capture.json", kOneCapture);
-    ::chmod(dir.path().c_str(), 0500);
     Store store{dir / "quick-capture.json", with_capture("old", "1")};
-    Status saved = save_store(store, with_capture("new", "2")).status;
-    ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error(), "capture_store_unwritable");
+    // What a read-only folder answers (root is not refused, so the error is injected).
+    files::ReplaceOptions options;
+    options.open_temp = [](const char*, int, unsigned) {
+        errno = EACCES;
+        return -1;
+    };
+    auto saved = detail::save_store_with(store, with_capture("new", "2"), options);
+    ASSERT_FALSE(saved.status);
+    EXPECT_EQ(saved.status.error(), "capture_store_unwritable");
+    EXPECT_FALSE(exists(files::temp_path(store.path)));
     EXPECT_EQ(text_of(store.data), text_of(with_capture("old", "1")));
     EXPECT_EQ(read_file(store.path), kOneCapture);
 }

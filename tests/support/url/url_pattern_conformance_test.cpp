@@ -155,7 +155,10 @@ TEST(UrlPatternConformance, SupportedSubset) {
     }
     std::printf("urlpatterntestdata.json: %d of %d selected cases pass (%d cases in all)\n", passed,
                 selected, total);
-    EXPECT_GT(selected, 50);
+    // The selection is exact: a change to the data or to the filter above that shrinks (or
+    // grows) it shows here instead of passing quietly with fewer cases.
+    EXPECT_EQ(total, 369);
+    EXPECT_EQ(selected, 111);
 }
 
 }  // namespace
