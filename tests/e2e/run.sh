@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end tests of the real program: links in BUILD_DIR (a configured build with the GTK
 # shell and the tests) a copy set to the tests' own planner stub on loopback and a recording
-# opener, then runs suite.py under Xvfb with a private session bus. Usage: run.sh BUILD_DIR. The last line is "RESULT <passed> <failed>".
+# opener, then runs suite.py under Xvfb with a private session bus. Usage: run.sh BUILD_DIR.
+# The last line is "RESULT <passed> <failed>".
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
