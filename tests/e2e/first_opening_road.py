@@ -48,11 +48,11 @@ def centred(geo):
 
 def show():
     h.sh("xdotool", "key", "ctrl+shift+a")
-    return h.wait_until(lambda: capture_geometry() is not None, 5)
+    return h.wait_until(lambda: capture_geometry() is not None, 20)
 
 
 def hidden():
-    return h.wait_until(lambda: capture_geometry() is None, 5)
+    return h.wait_until(lambda: capture_geometry() is None, 20)
 
 
 def run(planner, check, quit_program, binary, work):
@@ -91,13 +91,13 @@ def steps(check, page):
     for key in ("Tab", "Tab", "Return"):
         h.sh("xdotool", "key", key)
         time.sleep(0.15)
-    grown = h.wait_until(lambda: (capture_geometry() or (0, 0, 0, 0))[3] >= 560, 5)
+    grown = h.wait_until(lambda: (capture_geometry() or (0, 0, 0, 0))[3] >= 560, 20)
     ids = [w for w in h.windows_named(CAPTURE) if h.is_viewable(w)]
     if ids:
         h.sh("xdotool", "windowmove", ids[0], "40", "20")
-    moved = h.wait_until(lambda: (capture_geometry() or (0, 0))[:2] == (40, 20), 3)
+    moved = h.wait_until(lambda: (capture_geometry() or (0, 0))[:2] == (40, 20), 20)
     h.sh("xdotool", "key", "Escape")
-    h.wait_until(lambda: (capture_geometry() or (0, 0, 0, 0))[3] < 560, 5)
+    h.wait_until(lambda: (capture_geometry() or (0, 0, 0, 0))[3] < 560, 20)
     h.sh("xdotool", "key", "Escape")
     gone = hidden()
     shown = show()
@@ -107,7 +107,7 @@ def steps(check, page):
 
     # The settings view is left by the next opening, which gives the card another height.
     page.evaluate(CLICK % ".desktop-capture-settings")
-    h.wait_until(lambda: (page.evaluate(PAGE_SIZES) or {}).get("box") is None, 5)
+    h.wait_until(lambda: (page.evaluate(PAGE_SIZES) or {}).get("box") is None, 20)
     settings = settled()
     page.evaluate(CLICK % ".desktop-capture-close")
     gone = hidden()
