@@ -344,7 +344,7 @@ def hostile_page(planner):
         ("prefix", "invalid args `event` for command `plugin:event|listen`: "),
         ("error", "Command plugin:opener|open_url not allowed by ACL"),
         ("value", 6),
-        ("error", "invalid args `event` for command `plugin:event|listen`: "
+        ("error", "invalid args `x` for command `plugin:event|listen`: "
                   "recursion limit exceeded"),
         ("error", "Command plugin:global-shortcut|register not allowed by ACL"),
     ]
