@@ -19,24 +19,11 @@ PAGE_SIZES = """(() => {
 CLICK = "document.querySelector(%r).click()"
 
 
-def capture_geometry():
-    ids = [w for w in h.windows_named(CAPTURE) if h.is_viewable(w)]
-    return h.geometry(ids[0]) if ids else None
-
 
 def settled(quiet=2.0, timeout=20):
     """The window's geometry once it is 480 wide (the page's width; it opens wider) and has
     not changed for `quiet` seconds."""
-    kept, since = capture_geometry(), time.monotonic()
-    end = since + timeout
-    while time.monotonic() < end:
-        time.sleep(0.1)
-        now = capture_geometry()
-        if now != kept:
-            kept, since = now, time.monotonic()
-        elif kept and kept[2] == 480 and time.monotonic() - since >= quiet:
-            break
-    return kept
+    return h.capture_sized_to_card(quiet, timeout)
 
 
 def centred(geo):
@@ -48,11 +35,11 @@ def centred(geo):
 
 def show():
     h.sh("xdotool", "key", "ctrl+shift+a")
-    return h.wait_until(lambda: capture_geometry() is not None, 20)
+    return h.wait_until(lambda: h.capture_geometry() is not None, 20)
 
 
 def hidden():
-    return h.wait_until(lambda: capture_geometry() is None, 20)
+    return h.wait_until(lambda: h.capture_geometry() is None, 20)
 
 
 def run(planner, check, quit_program, binary, work):
@@ -91,13 +78,13 @@ def steps(check, page):
     for key in ("Tab", "Tab", "Return"):
         h.sh("xdotool", "key", key)
         time.sleep(0.15)
-    grown = h.wait_until(lambda: (capture_geometry() or (0, 0, 0, 0))[3] >= 560, 20)
+    grown = h.wait_until(lambda: (h.capture_geometry() or (0, 0, 0, 0))[3] >= 560, 20)
     ids = [w for w in h.windows_named(CAPTURE) if h.is_viewable(w)]
     if ids:
         h.sh("xdotool", "windowmove", ids[0], "40", "20")
-    moved = h.wait_until(lambda: (capture_geometry() or (0, 0))[:2] == (40, 20), 20)
+    moved = h.wait_until(lambda: (h.capture_geometry() or (0, 0))[:2] == (40, 20), 20)
     h.sh("xdotool", "key", "Escape")
-    h.wait_until(lambda: (capture_geometry() or (0, 0, 0, 0))[3] < 560, 20)
+    h.wait_until(lambda: (h.capture_geometry() or (0, 0, 0, 0))[3] < 560, 20)
     h.sh("xdotool", "key", "Escape")
     gone = hidden()
     shown = show()

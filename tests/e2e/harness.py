@@ -239,6 +239,28 @@ def geometry(wid):
             vals["Height"])
 
 
+
+def capture_geometry(title="Quick capture"):
+    """(x, y, w, h) of the shown capture window, or None while none is shown."""
+    ids = [w for w in windows_named(title) if is_viewable(w)]
+    return geometry(ids[0]) if ids else None
+
+
+def capture_sized_to_card(quiet, timeout):
+    """The capture window's geometry once the page has sized it to its card (480 wide; it
+    opens wider) and it has then held for `quiet` seconds: the card can still change height
+    at first."""
+    kept, since = capture_geometry(), time.monotonic()
+    end = since + timeout
+    while time.monotonic() < end:
+        time.sleep(0.1)
+        now = capture_geometry()
+        if now != kept:
+            kept, since = now, time.monotonic()
+        elif kept and kept[2] == 480 and time.monotonic() - since >= quiet:
+            break
+    return kept
+
 def pss_kib(pids):
     """Sum of PSS and of RSS (KiB) over the processes, from /proc/<pid>/smaps_rollup."""
     pss = rss = 0

@@ -85,24 +85,11 @@ def screen_size():
     return (int(sides[0]), int(sides[1])) if len(sides) == 2 else None
 
 
-def capture_geometry():
-    ids = [w for w in h.windows_named(CAPTURE) if h.is_viewable(w)]
-    return h.geometry(ids[0]) if ids else None
-
 
 def sized_to_card(quiet=3.0, timeout=15):
     """Waits until the page has sized the window to its card (480 wide; it opens wider) and
     the size has then held for `quiet` seconds: the card can still change height at first."""
-    kept, since = capture_geometry(), time.monotonic()
-    end = since + timeout
-    while time.monotonic() < end:
-        time.sleep(0.1)
-        now = capture_geometry()
-        if now != kept:
-            kept, since = now, time.monotonic()
-        elif kept and kept[2] == 480 and time.monotonic() - since >= quiet:
-            break
-    return kept
+    return h.capture_sized_to_card(quiet, timeout)
 
 
 def run(planner, check, quit_program, binary, work):
@@ -136,7 +123,7 @@ def steps(check, page, shown, proc):
     screen = screen_size()
     if not check("window size road: the screen's size is known", screen is not None):
         return
-    before = capture_geometry()
+    before = h.capture_geometry()
     wrong = []
     for args, (key, read, expected) in refused_sizes(*screen):
         got = set_size(page, args)
@@ -144,16 +131,16 @@ def steps(check, page, shown, proc):
         if got != want:
             wrong.append((args, got))
     time.sleep(0.5)
-    after = capture_geometry()
+    after = h.capture_geometry()
     check("set_size from the capture page refuses every side the window system cannot hold, "
           "with the bridge's text", shown and not wrong, str(wrong))
     check("the refused sizes leave the capture window as it was",
           before is not None and after == before, f"{before} -> {after}")
 
     got = set_size(page, "{ width: 480, height: 300 }")
-    sized = h.wait_until(lambda: (capture_geometry() or (0, 0, 0, 0))[2:] == (480, 300), 20)
+    sized = h.wait_until(lambda: (h.capture_geometry() or (0, 0, 0, 0))[2:] == (480, 300), 20)
     check("after them, set_size 480×300 resolves null and the window is 480×300",
-          got == {"ok": True, "value": None} and sized, f"{got} {capture_geometry()}")
+          got == {"ok": True, "value": None} and sized, f"{got} {h.capture_geometry()}")
 
     largest = json.dumps({"width": screen[0], "height": screen[1]})
     try:
