@@ -33,7 +33,8 @@ export function CapturePage() {
     switchAccount: drafts.switchAccount,
     opened: () => {
       setSettingsView(false);
-      setOpenings((n) => n + 1);
+      // Only an open popover needs the bar to start over; otherwise an opening re-renders nothing.
+      if (pickerOpen) setOpenings((n) => n + 1);
       requestAnimationFrame(() => titleRef.current?.focus());
     },
   });

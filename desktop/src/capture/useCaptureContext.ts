@@ -13,6 +13,10 @@ interface ContextHandlers {
   opened: () => void;
 }
 
+function sameAccount(a: Account | null, b: Account | null): boolean {
+  return a === b || (a !== null && b !== null && JSON.stringify(a) === JSON.stringify(b));
+}
+
 /** The account and shortcut state, read when the window opens and when the account changes. */
 export function useCaptureContext(handlers: ContextHandlers) {
   const { setLocale } = useLocale();
@@ -32,7 +36,8 @@ export function useCaptureContext(handlers: ContextHandlers) {
         setShortcutAvailable,
         showAccount: (context) => {
           latest.current.handlers.switchAccount(context?.id ?? null);
-          setAccount(context);
+          // The same account read again keeps its object, so an opening re-renders nothing.
+          setAccount((shown) => (sameAccount(shown, context) ? shown : context));
           if (context && isLocaleCode(context.locale)) setLocale(context.locale);
         },
       });
