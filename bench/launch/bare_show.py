@@ -4,8 +4,11 @@ window's figures (run inside Xvfb and a session bus by capture_ready.sh). A chil
 this script holds a transparent, undecorated 480x300 GTK window with a web view of a small form
 page and nothing else: no program, no bridge, no stores. SIGUSR1 shows and presents it, then
 asks the page to focus its first box at the next animation frame, as the capture page does on
-an opening; SIGUSR2 moves the focus to the second box and hides it. Times count from the
-signal and end at:
+an opening; SIGUSR2 moves the focus to the second box and hides it. A second window beside it,
+shown in turn with the first, is the floor of a page that asks its program before it focuses:
+its page first reads two answers through a script message handler with reply (as the capture
+page reads the account and the shortcut on each opening), then focuses at the next animation
+frame. Times count from the signal and end at:
   mapped  the window's MapNotify;
   first   the first grab of the window's area that differs from the screen without it;
   drawn   the first grab that equals the settled form (first box focused, caret left out).
@@ -18,6 +21,7 @@ import sys
 import time
 
 TITLE = "Bare show"
+ASKING_TITLE = "Bare asking show"  # not a match of TITLE's search
 PAGE = """<!doctype html><html><head><style>
 html, body { margin: 0; background: transparent; font: 13px sans-serif; }
 .card { margin: 24px; border-radius: 13px; background: #fdfefd; overflow: hidden;
@@ -31,19 +35,22 @@ footer { height: 52px; background: #f7f7f5; border-top: 1px solid #e8ebe6; }
 <textarea id="first" rows="1" placeholder="Task name"></textarea>
 <textarea id="second" rows="1" placeholder="Notes"></textarea></div><footer></footer></div>
 <script>
-window.opened = () => requestAnimationFrame(() => document.getElementById("first").focus());
+const focusFirst = () => requestAnimationFrame(() => document.getElementById("first").focus());
+const ask = () => window.webkit.messageHandlers.ask.postMessage("context");
+window.opened = (asking) => asking ? Promise.all([ask(), ask()]).then(focusFirst) : focusFirst();
 window.leaving = () => document.getElementById("second").focus();
 </script></body></html>"""
 
 
-def window_process():
+def window_process(asking):
     import gi
     gi.require_version("Gdk", "3.0")
     gi.require_version("Gtk", "3.0")
+    gi.require_version("JavaScriptCore", "4.1")
     gi.require_version("WebKit2", "4.1")
-    from gi.repository import Gdk, GLib, Gtk, WebKit2
+    from gi.repository import Gdk, GLib, Gtk, JavaScriptCore, WebKit2
 
-    win = Gtk.Window(title=TITLE)
+    win = Gtk.Window(title=ASKING_TITLE if asking else TITLE)
     win.set_decorated(False)
     win.set_keep_above(True)
     win.set_skip_taskbar_hint(True)
@@ -55,6 +62,14 @@ def window_process():
         win.set_visual(visual)
     win.set_app_paintable(True)
     view = WebKit2.WebView()
+
+    def answer(_manager, value, reply):
+        reply.return_value(JavaScriptCore.Value.new_string(value.get_context(), "{}"))
+        return True
+
+    content = view.get_user_content_manager()
+    content.connect("script-message-with-reply-received::ask", answer)
+    content.register_script_message_handler_with_reply("ask", None)
     view.set_background_color(Gdk.RGBA(0, 0, 0, 0))
     win.add(view)
     view.show()
@@ -65,7 +80,7 @@ def window_process():
     def show(*_):
         win.show()
         win.present()
-        run("opened()")
+        run(f"opened({'true' if asking else 'false'})")
         return True
 
     def hide(*_):
@@ -85,6 +100,19 @@ def window_process():
     Gtk.main()
 
 
+class Window:
+    """One bare window's process and what is known of it on screen."""
+
+    def __init__(self, asking):
+        self.asking = asking
+        self.title = ASKING_TITLE if asking else TITLE
+        self.child = subprocess.Popen([sys.executable, __file__, "--window"] +
+                                      (["--asking"] if asking else []),
+                                      stdout=subprocess.PIPE, text=True)
+        self.wid = self.geo = self.ref = None
+        self.rounds = []
+
+
 def main():
     import capture_ready as cr
     import harness as h
@@ -92,77 +120,87 @@ def main():
     shows = int(sys.argv[1]) if len(sys.argv) > 1 else 20
     helpers = [subprocess.Popen(["xcompmgr"], stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)]
-    child = subprocess.Popen([sys.executable, __file__, "--window"], stdout=subprocess.PIPE,
-                             text=True)
+    windows = [Window(False), Window(True)]
     try:
-        if child.stdout.readline().strip() != "LOADED":
+        if any(w.child.stdout.readline().strip() != "LOADED" for w in windows):
             print("# the bare window did not load its page; no figures")
             return
         x11 = cr.X11()
         cr.settle(1.0)
-        found = next(iter(h.windows_named(TITLE)), None)
-        if found is None:
-            print("# the bare window is not on screen; no figures")
-            return
-        wid, geo = int(found), h.geometry(found)
+        for w in windows:
+            found = next(iter(h.windows_named(w.title)), None)
+            if found is None:
+                print("# the bare window is not on screen; no figures")
+                return
+            w.wid, w.geo = int(found), h.geometry(found)
 
-        def hide():
+        def hide(w):
             x11.events()
-            os.kill(child.pid, signal.SIGUSR2)
-            cr.wait_for(lambda: any(k == cr.X11.UNMAP_NOTIFY and w == wid
-                                    for k, w in x11.events()), 5)
+            os.kill(w.child.pid, signal.SIGUSR2)
+            cr.wait_for(lambda: any(k == cr.X11.UNMAP_NOTIFY and wid == w.wid
+                                    for k, wid in x11.events()), 5)
             cr.settle(0.4)
 
-        # The settled picture: shown, first box focused, over the caret's blink.
-        os.kill(child.pid, signal.SIGUSR1)
-        cr.settle(1.5)
-        grabs = []
-        for _ in range(8):
-            grabs.append(x11.grab(geo))
-            cr.settle(0.2)
-        ref = cr.Reference(grabs)
-        hide()
-        rounds = []
+        # Both start shown: each is hidden before the other's settled picture is taken.
+        for w in windows:
+            hide(w)
+        for w in windows:
+            # The settled picture: shown, first box focused, over the caret's blink.
+            os.kill(w.child.pid, signal.SIGUSR1)
+            cr.settle(1.5)
+            grabs = []
+            for _ in range(8):
+                grabs.append(x11.grab(w.geo))
+                cr.settle(0.2)
+            w.ref = cr.Reference(grabs)
+            hide(w)
         for _ in range(shows):
-            x11.events()
-            empty = cr.Reference([x11.grab(geo)])
-            t0 = time.monotonic()
-            os.kill(child.pid, signal.SIGUSR1)
-            mapped = None
-            frames = cr.Frames(x11, geo, empty, ref)
-            while time.monotonic() < t0 + 5 and frames.drawn is None:
-                for kind, w in x11.events():
-                    if kind == cr.X11.MAP_NOTIFY and w == wid and mapped is None:
-                        mapped = time.monotonic()
-                if mapped is not None:
-                    frames.look()
-                time.sleep(0.002)
-            moments = (mapped, frames.first, frames.drawn)
-            if None not in moments:
-                rounds.append([(t - t0) * 1000 for t in moments])
-            cr.settle(0.3)
-            hide()
-        print(f"bare WebKitGTK window shown from hidden: {len(rounds)} of {shows} shows, "
-              f"{geo[2]}x{geo[3]}; ms after the signal")
-        if not rounds:
+            for w in windows:  # in turn, so both meet the same load
+                x11.events()
+                empty = cr.Reference([x11.grab(w.geo)])
+                t0 = time.monotonic()
+                os.kill(w.child.pid, signal.SIGUSR1)
+                mapped = None
+                frames = cr.Frames(x11, w.geo, empty, w.ref)
+                while time.monotonic() < t0 + 5 and frames.drawn is None:
+                    for kind, wid in x11.events():
+                        if kind == cr.X11.MAP_NOTIFY and wid == w.wid and mapped is None:
+                            mapped = time.monotonic()
+                    if mapped is not None:
+                        frames.look()
+                    time.sleep(0.002)
+                moments = (mapped, frames.first, frames.drawn)
+                if None not in moments:
+                    w.rounds.append([(t - t0) * 1000 for t in moments])
+                cr.settle(0.3)
+                hide(w)
+        plain, asking = windows
+        print(f"bare WebKitGTK window shown from hidden: {len(plain.rounds)} of {shows} shows, "
+              f"{plain.geo[2]}x{plain.geo[3]}; ms after the signal")
+        if not plain.rounds:
             return
         print(f"{'moment':<46}{'median':>8}{'p90':>8}{'min':>8}{'max':>8}")
-        for i, label in enumerate(("window mapped (MapNotify)",
-                                   "first frame on screen (grab = not the screen)",
-                                   "form drawn, first box focused (grab = settled)")):
-            xs = [r[i] for r in rounds]
+        rows = [(label, [r[i] for r in plain.rounds]) for i, label in enumerate((
+            "window mapped (MapNotify)",
+            "first frame on screen (grab = not the screen)",
+            "form drawn, first box focused (grab = settled)"))]
+        if asking.rounds:
+            rows.append(("asking first: 2 answers read, then drawn",
+                         [r[2] for r in asking.rounds]))
+        for label, xs in rows:
             print(f"{label:<46}{statistics.median(xs):>8.1f}{cr.p90(xs):>8.1f}"
                   f"{min(xs):>8.1f}{max(xs):>8.1f}")
     finally:
-        child.terminate()
-        child.wait(10)
+        for w in windows:
+            w.child.terminate()
+            w.child.wait(10)
         for p in helpers:
             p.terminate()
 
 
 if __name__ == "__main__":
     if sys.argv[1:2] == ["--window"]:
-        window_process()
+        window_process(sys.argv[2:3] == ["--asking"])
     else:
         sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                         "tests", "e2e"))

@@ -44,6 +44,8 @@ xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
   bare=$(awk "/^form drawn/ { print \$(NF-3), \$(NF-2) }" "$5/bare_show.out")
   echo "$ours $bare" | awk "NF == 4 { printf \"| warm opening: capture shortcut → form drawn (READY, 10 presses), ms | median %s, p90 %s | bare window shown from hidden → drawn: median %s, p90 %s | %.2f× (goal ≤ 1.1×) |\n\", \$1, \$2, \$3, \$4, \$1 / \$3 }
                             NF != 4 { print \"| warm opening: capture shortcut → form drawn | no figure | | |\" }"
+  asking=$(awk "/^asking first:/ { print \$(NF-3), \$(NF-2) }" "$5/bare_show.out")
+  echo "$ours $asking" | awk "NF == 4 { printf \"| warm opening beside a bare window that reads two answers from its program before its focus, as the capture page does | median %s | bare asking: median %s, p90 %s | %.2f× |\n\", \$1, \$3, \$4, \$1 / \$3 }"
   /usr/bin/python3 "$1/first_open.py" "$2/tolvane" "$4" "$5/first" "$6" 5 2>/dev/null | grep "^[|#]"
 ' compare "$here" "$build" "$baseline" "$port" "$work" "$runs" 2>"$work/stderr.log" |
   grep --line-buffered -v "^SpiRegistry daemon"
