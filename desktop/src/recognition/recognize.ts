@@ -32,18 +32,40 @@ function refused(title: string): boolean {
   );
 }
 
-/** The working copy keeps the title's offsets: blanked stretches become spaces, unit for unit. */
+const SPACES = " ".repeat(MAX_TITLE_UNITS);
+
+/** The working copy keeps the title's offsets: blanked stretches become spaces, unit for unit.
+ *  The text is made anew only when read after a blank, not on every blank: each new string is
+ *  garbage a keystroke's collection pays for. */
 class Working {
-  text: string;
+  private readonly title: string;
+  private current: string;
+  private stale = false;
   private readonly blanked: Uint8Array;
   constructor(title: string) {
-    this.text = title;
+    this.title = title;
+    this.current = title;
     this.blanked = new Uint8Array(title.length);
+  }
+  get text(): string {
+    if (this.stale) {
+      const parts: string[] = [];
+      const b = this.blanked;
+      for (let at = 0; at < b.length; ) {
+        let to = at + 1;
+        while (to < b.length && b[to] === b[at]) to++;
+        parts.push(b[at] ? SPACES.slice(0, to - at) : this.title.slice(at, to));
+        at = to;
+      }
+      this.current = parts.join("");
+      this.stale = false;
+    }
+    return this.current;
   }
   blank(start: number, end: number): void {
     if (end <= start) return;
-    this.text = this.text.slice(0, start) + " ".repeat(end - start) + this.text.slice(end);
     this.blanked.fill(1, start, end);
+    this.stale = true;
   }
   blankAll(pattern: RegExp, startBlocked?: (text: string, index: number) => boolean): void {
     const text = this.text;
@@ -59,7 +81,8 @@ class Working {
   }
   /** A match that runs across a blanked stretch would take words that are not its own. */
   crossesBlank(start: number, end: number): boolean {
-    return this.blanked.subarray(start, end).includes(1);
+    for (let i = start; i < end; i++) if (this.blanked[i]) return true;
+    return false;
   }
 }
 
