@@ -42,40 +42,60 @@ window.leaving = () => document.getElementById("second").focus();
 </script></body></html>"""
 
 
-def window_process(asking):
+def bare_window(title, x, y, w, hgt, page, before_load=None):
+    """A transparent, undecorated GTK window of w x hgt at (x, y), kept above and off the task
+    bar, holding only a web view of `page`; it prints LOADED once the page has loaded. Not
+    shown yet. `before_load(view)` runs before the page is loaded. Returns the window, and a
+    function that runs a script in the page."""
     import gi
     gi.require_version("Gdk", "3.0")
     gi.require_version("Gtk", "3.0")
-    gi.require_version("JavaScriptCore", "4.1")
     gi.require_version("WebKit2", "4.1")
-    from gi.repository import Gdk, GLib, Gtk, JavaScriptCore, WebKit2
+    from gi.repository import Gdk, Gtk, WebKit2
 
-    win = Gtk.Window(title=ASKING_TITLE if asking else TITLE)
+    win = Gtk.Window(title=title)
     win.set_decorated(False)
     win.set_keep_above(True)
     win.set_skip_taskbar_hint(True)
     win.set_skip_pager_hint(True)
-    win.set_default_size(480, 300)
-    win.move(400, 250)
+    win.set_default_size(w, hgt)
+    win.move(x, y)
     visual = win.get_screen().get_rgba_visual()
     if visual is not None:
         win.set_visual(visual)
     win.set_app_paintable(True)
     view = WebKit2.WebView()
+    if before_load is not None:
+        before_load(view)
+    view.set_background_color(Gdk.RGBA(0, 0, 0, 0))
+    win.add(view)
+    view.show()
+
+    def loaded(_view, event):
+        if event == WebKit2.LoadEvent.FINISHED:
+            print("LOADED", flush=True)
+
+    view.connect("load-changed", loaded)
+    view.load_html(page, "http://127.0.0.1/")
+    return win, lambda script: view.evaluate_javascript(script, -1, None, None, None, None, None)
+
+
+def window_process(asking):
+    import gi
+    gi.require_version("JavaScriptCore", "4.1")
+    from gi.repository import JavaScriptCore
 
     def answer(_manager, value, reply):
         reply.return_value(JavaScriptCore.Value.new_string(value.get_context(), "{}"))
         return True
 
-    content = view.get_user_content_manager()
-    content.connect("script-message-with-reply-received::ask", answer)
-    content.register_script_message_handler_with_reply("ask", None)
-    view.set_background_color(Gdk.RGBA(0, 0, 0, 0))
-    win.add(view)
-    view.show()
+    def asks(view):
+        content = view.get_user_content_manager()
+        content.connect("script-message-with-reply-received::ask", answer)
+        content.register_script_message_handler_with_reply("ask", None)
 
-    def run(script):
-        view.evaluate_javascript(script, -1, None, None, None, None, None)
+    win, run = bare_window(ASKING_TITLE if asking else TITLE, 400, 250, 480, 300, PAGE, asks)
+    from gi.repository import GLib, Gtk
 
     def show(*_):
         win.show()
@@ -88,14 +108,8 @@ def window_process(asking):
         GLib.timeout_add(200, lambda: win.hide() and False)
         return True
 
-    def loaded(_view, event):
-        if event == WebKit2.LoadEvent.FINISHED:
-            print("LOADED", flush=True)
-
-    view.connect("load-changed", loaded)
     GLib.unix_signal_add(GLib.PRIORITY_HIGH, signal.SIGUSR1, show)
     GLib.unix_signal_add(GLib.PRIORITY_HIGH, signal.SIGUSR2, hide)
-    view.load_html(PAGE, "http://127.0.0.1/")
     win.show()
     Gtk.main()
 

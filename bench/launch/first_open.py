@@ -265,30 +265,10 @@ window.popover = (on) => { document.getElementById("pop").style.display = on ? "
 
 def bare_window(x, y, w, hgt, grown, left, top):
     """The bare window's process: commands on standard input (show, grow, shrink)."""
-    import gi
-    gi.require_version("Gdk", "3.0")
-    gi.require_version("Gtk", "3.0")
-    gi.require_version("WebKit2", "4.1")
-    from gi.repository import Gdk, GLib, Gtk, WebKit2
-
-    win = Gtk.Window(title=TITLE)
-    win.set_decorated(False)
-    win.set_keep_above(True)
-    win.set_skip_taskbar_hint(True)
-    win.set_skip_pager_hint(True)
-    win.set_default_size(w, hgt)
-    win.move(x, y)
-    visual = win.get_screen().get_rgba_visual()
-    if visual is not None:
-        win.set_visual(visual)
-    win.set_app_paintable(True)
-    view = WebKit2.WebView()
-    view.set_background_color(Gdk.RGBA(0, 0, 0, 0))
-    win.add(view)
-    view.show()
-
-    def run(script):
-        view.evaluate_javascript(script, -1, None, None, None, None, None)
+    import bare_show
+    win, run = bare_show.bare_window(TITLE, x, y, w, hgt,
+                                     PAGE.replace("LEFT", str(left)).replace("TOP", str(top)))
+    from gi.repository import GLib, Gtk
 
     def command(channel, _condition):
         line = channel.readline().strip()
@@ -309,14 +289,8 @@ def bare_window(x, y, w, hgt, grown, left, top):
             return False
         return True
 
-    def loaded(_view, event):
-        if event == WebKit2.LoadEvent.FINISHED:
-            print("LOADED", flush=True)
-
-    view.connect("load-changed", loaded)
     GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.IO_IN | GLib.IO_HUP,
                       command)
-    view.load_html(PAGE.replace("LEFT", str(left)).replace("TOP", str(top)), "http://127.0.0.1/")
     Gtk.main()
 
 
