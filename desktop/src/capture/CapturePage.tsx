@@ -26,6 +26,7 @@ export function CapturePage() {
   const [openings, setOpenings] = useState(0);
 
   const card = useRef<HTMLDivElement>(null);
+  const openingCount = useRef(0);
   const titleRef = useRef<HTMLTextAreaElement>(null);
   const focusTitle = useFocusAfterRender(titleRef);
   const { account, shortcutAvailable, setShortcutAvailable } = useCaptureContext({
@@ -35,6 +36,10 @@ export function CapturePage() {
       setSettingsView(false);
       // Only an open popover needs the bar to start over; otherwise an opening re-renders nothing.
       if (pickerOpen) setOpenings((n) => n + 1);
+      // Coming back from hidden, WebKit serves an animation frame that nothing else asked for
+      // a frame or two late; a style change of the title box (no children to restyle) asks for
+      // the frame at once.
+      titleRef.current?.style.setProperty("--opening", String(++openingCount.current));
       requestAnimationFrame(() => titleRef.current?.focus());
     },
   });
