@@ -2,7 +2,8 @@
 // pattern (most are built only when a title first needs them) and the date parser. The
 // engine compiles a pattern once per kind of string (Latin-1 or not), and to machine code on
 // its second run, so each runs twice on a sample of each kind. The work is cut into slices,
-// one per task, so an opening that comes in between waits for one slice at most.
+// one per task, so an opening that comes in between waits for one slice at most. In the page
+// it starts only once the launch is over, as the planner page shares this page's process.
 import { normalize_recognition_locale } from "./locale";
 import { recognize_title_fields } from "./recognize";
 import { recognition_rules } from "./ruleSet";
@@ -46,8 +47,45 @@ function patternSlices(set: RecognitionRuleSet, locale: string): Array<() => voi
   return out;
 }
 
+/** The planner page loads beside this one in the same process: the warm-up waits for it. */
+export const AFTER_LOAD_MS = 1000;
+
+/** The page's tasks: the first a while after the page's load, the rest one after another as
+ *  messages the page posts itself, since a hidden page's timers are held back (to a few a
+ *  second) and the warm-up would still be running at the first opening. */
+export function pageSchedule(): Schedule {
+  let started = false;
+  let channel: MessageChannel | undefined;
+  const queue: Array<() => void> = [];
+  const post = (slice: () => void) => {
+    queue.push(slice);
+    if (!channel) {
+      const made = new MessageChannel();
+      made.port1.onmessage = () => {
+        queue.shift()?.();
+        if (!queue.length && channel === made) {
+          made.port1.close();
+          channel = undefined;
+        }
+      };
+      channel = made;
+    }
+    channel.port2.postMessage(null);
+  };
+  return (slice) => {
+    if (started) return post(slice);
+    const begin = () =>
+      setTimeout(() => {
+        started = true;
+        slice();
+      }, AFTER_LOAD_MS);
+    if (typeof document === "undefined" || document.readyState === "complete") begin();
+    else addEventListener("load", begin, { once: true });
+  };
+}
+
 /** Starts the warm-up; the returned function stops what is left of it. */
-export function warmRecognition(locale: string, schedule: Schedule = (slice) => void setTimeout(slice, 0)): () => void {
+export function warmRecognition(locale: string, schedule: Schedule = pageSchedule()): () => void {
   const todo: Array<() => void> = [
     () => todo.push(...patternSlices(recognition_rules(normalize_recognition_locale(locale)), locale)),
   ];

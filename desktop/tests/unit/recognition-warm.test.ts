@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { recognition_rules, warmRecognition } from "../../src/recognition";
+import { AFTER_LOAD_MS, pageSchedule } from "../../src/recognition/warm";
 import { normalize_recognition_locale } from "../../src/recognition/locale";
 
 /** Runs the warm-up's slices one at a time, as the page's tasks would. */
@@ -44,5 +45,26 @@ describe("warmRecognition", { timeout: 60_000 }, () => {
     stop();
     s.step();
     expect(s.queue).toHaveLength(0);
+  });
+});
+
+describe("pageSchedule", () => {
+  afterEach(() => vi.useRealTimers());
+
+  it("starts after the load's wait, then runs the slices without timers, which a hidden page holds back", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout"] });
+    const schedule = pageSchedule();
+    const ran: number[] = [];
+    const slice = () => {
+      ran.push(ran.length);
+      if (ran.length < 5) schedule(slice);
+    };
+    schedule(slice);
+    vi.advanceTimersByTime(AFTER_LOAD_MS - 1);
+    expect(ran).toEqual([]);
+    vi.advanceTimersByTime(1);
+    expect(ran).toEqual([0]);
+    for (let turn = 0; turn < 100 && ran.length < 5; turn++) await new Promise((done) => setImmediate(done));
+    expect(ran).toEqual([0, 1, 2, 3, 4]);
   });
 });
