@@ -3,7 +3,6 @@ their popovers reach quick-capture.json. The capture form is in German (the acco
 locale); its title box is focused and empty when this starts."""
 import datetime
 import json
-import time
 import zoneinfo
 
 import harness as h
@@ -21,9 +20,7 @@ def wait_focus(pred, timeout=5):
 
 
 def keys(*names):
-    for name in names:
-        h.sh("xdotool", "key", name)
-        time.sleep(0.15)
+    h.press_moving_focus(CAPTURE, *names)
 
 
 def window_height():
@@ -67,7 +64,7 @@ def bar_steps(check, store_file, user):
     keys("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
     box = wait_focus(lambda n: n.role == "entry" and n.text == title)
     check("bar: Shift+Tab leads back to the title", box is not None, str(box))
-    keys("Return")
+    h.sh("xdotool", "key", "Return")  # submits: the window hides, the focus stays
     h.wait_until(lambda: not h.viewable_named(CAPTURE), 20)
     tomorrow = (datetime.datetime.now(zoneinfo.ZoneInfo("Europe/Berlin")).date() +
                 datetime.timedelta(days=1)).isoformat()

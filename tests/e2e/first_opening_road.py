@@ -2,8 +2,6 @@
 page lays out for the first time, draws the empty title box one line high and sizes the window
 to its card; every show ends centred for the size it is shown at, also when an opening changes
 the card's height and after a grown window was moved. Run from suite.py."""
-import time
-
 import harness as h
 import inspector
 
@@ -17,6 +15,8 @@ PAGE_SIZES = """(() => {
            card: card ? Math.ceil(card.getBoundingClientRect().height) : null };
 })()"""
 CLICK = "document.querySelector(%r).click()"
+FOCUSED = ("Array.prototype.indexOf.call(document.getElementsByTagName('*'), "
+           "document.activeElement)")
 
 
 
@@ -75,9 +75,11 @@ def steps(check, page):
 
     # A popover grows the window; the window manager moves it; it closes and the window hides.
     h.sh("xdotool", "type", "--delay", "40", "Plan")
-    for key in ("Tab", "Tab", "Return"):
+    for key in ("Tab", "Tab"):  # the next key belongs where the focus went
+        before = page.evaluate(FOCUSED)
         h.sh("xdotool", "key", key)
-        time.sleep(0.15)
+        h.wait_until(lambda: page.evaluate(FOCUSED) != before, 20)
+    h.sh("xdotool", "key", "Return")
     grown = h.wait_until(lambda: (h.capture_geometry() or (0, 0, 0, 0))[3] >= 560, 20)
     ids = [w for w in h.windows_named(CAPTURE) if h.is_viewable(w)]
     if ids:

@@ -371,6 +371,28 @@ def wait_page(frame_name, pred, timeout):
     return nodes
 
 
+def focus_of(nodes):
+    """What tells the focused element from its neighbours, or None when none has the focus.
+    The document can hold the focus state too: the element is the last focused node, as the
+    walk comes to a node's children after the node."""
+    f = next((n for n in reversed(nodes) if n.focused), None)
+    return (f.role, f.name, f.text) if f else None
+
+
+def press_moving_focus(frame_name, *keys, timeout=20):
+    """Presses each key, the next one once the focus has left where it was: each key (a Tab,
+    an Enter that opens or closes a popover) moves the focus, and the next belongs where the
+    focus went."""
+    moved = True
+    for key in keys:
+        before = focus_of(page_nodes(frame_name))
+        sh("xdotool", "key", key)
+        if focus_of(wait_page(frame_name, lambda ns: focus_of(ns) != before, timeout)) == before:
+            print(f"# the focus stayed on {before} after {key}", flush=True)
+            moved = False
+    return moved
+
+
 def local_storage(data_home, prgname="tolvane"):
     """WebKit's on-disk local storage: {file name: {key: value}} for every origin's file."""
     import sqlite3

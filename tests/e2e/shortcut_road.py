@@ -42,10 +42,14 @@ def title_focused(nodes):
     return bool(box and box.focused)
 
 
-def keys(*names, pause=0.25):
+def keys(*names):
+    """Presses the keys in order; after a Tab the next key waits for the focus to move, as it
+    belongs where the focus went. Each caller waits for the effect of the others."""
     for name in names:
-        h.sh("xdotool", "key", name)
-        time.sleep(pause)
+        if name in ("Tab", "shift+Tab"):
+            h.press_moving_focus(CAPTURE, name)
+        else:
+            h.sh("xdotool", "key", name)
 
 
 def shows_capture(combo, timeout=20):
