@@ -4,7 +4,6 @@ the window system cannot show (beyond X11's sides or the screen's) are refused w
 bridge's text and leave the window as it was; the screen's own size is taken, drawn, and
 ends nothing; a later ordinary size still takes effect. Run from suite.py."""
 import json
-import time
 
 import harness as h
 import inspector
@@ -130,7 +129,10 @@ def steps(check, page, shown, proc):
         want = {"ok": False, "error": refusal(key, read, expected)}
         if got != want:
             wrong.append((args, got))
-    time.sleep(0.5)
+    # A refused size answers before any resize it might wrongly ask for reaches the window
+    # system (GTK sends it from a later frame), and no later step is ordered after that: the
+    # window is given a deadline to keep its geometry.
+    h.wait_until(lambda: h.capture_geometry() != before, 2.0)
     after = h.capture_geometry()
     check("set_size from the capture page refuses every side the window system cannot hold, "
           "with the bridge's text", shown and not wrong, str(wrong))
