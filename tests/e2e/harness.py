@@ -336,6 +336,7 @@ class PageNode:
         self.focused = states.contains(Atspi.StateType.FOCUSED)
         self.sensitive = states.contains(Atspi.StateType.SENSITIVE)
         self.showing = states.contains(Atspi.StateType.SHOWING)
+        self.selected = states.contains(Atspi.StateType.SELECTED)
         self.text = _text(node)
 
     def __repr__(self):
@@ -391,6 +392,26 @@ def press_moving_focus(frame_name, *keys, timeout=20):
             print(f"# the focus stayed on {before} after {key}", flush=True)
             moved = False
     return moved
+
+
+def menu_items(text):
+    """The states of the shown menu items labelled text, in every program on the bus: the
+    tray's menu is a popup of its own, beside the program's windows."""
+    Atspi = _atspi()
+    found = []
+    try:
+        for app in _children(Atspi.get_desktop(0)):
+            for top in _children(app):
+                if top.get_role() == Atspi.Role.FRAME:
+                    continue
+                for node in _walk(top):
+                    if node.get_role() == Atspi.Role.MENU_ITEM and node.get_name() == text:
+                        states = node.get_state_set()
+                        if states.contains(Atspi.StateType.SHOWING):
+                            found.append(PageNode(node))
+    except Exception:
+        pass
+    return found
 
 
 def local_storage(data_home, prgname="tolvane"):

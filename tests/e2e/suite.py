@@ -21,6 +21,7 @@ import window_size_road
 
 BINARY, PORT, WORK = sys.argv[1], int(sys.argv[2]), pathlib.Path(sys.argv[3])
 CODE = "Ab3_-Zk9" * 5 + "xyz"  # 43 token characters
+CODE_AFTER = "Qw7-_Rt2" * 5 + "abc"  # another one, sent after a link that must be dropped
 passed = failed = 0
 HELPERS = []
 
@@ -83,25 +84,39 @@ def test_damaged_store():
 
 # ---- launches released at the same instant: exactly one runs, the others hand over -----------
 RELEASE = "import os, sys; os.read(0, 1); os.execv(sys.argv[1], sys.argv[1:])"
+READ_SYSCALL = {"x86_64": "0", "aarch64": "63"}.get(os.uname().machine, "0")
 
 
-def test_launches_together(launches=5, rounds=3):
+def blocked_at_gate(pid):
+    """True while the launcher sits in its read of the gate (standard input)."""
+    try:
+        fields = pathlib.Path(f"/proc/{pid}/syscall").read_text().split()
+    except OSError:
+        return False
+    return fields[:2] == [READ_SYSCALL, "0x0"]
+
+
+def test_launches_together(planner, launches=5, rounds=3):
     env = h.make_env(WORK / "together")
     for n in range(rounds):
+        planner.reset()
         gate_r, gate_w = os.pipe()
         procs = [subprocess.Popen(["/usr/bin/python3", "-c", RELEASE, BINARY], env=env,
                                   stdin=gate_r, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL) for _ in range(launches)]
         os.close(gate_r)
-        time.sleep(0.5)  # every launcher waits on the gate
+        gated = h.wait_until(lambda: all(blocked_at_gate(p.pid) for p in procs), 60)
         os.write(gate_w, b"x" * launches)  # one byte each: all released together
         os.close(gate_w)
         h.wait_until(lambda: sum(p.poll() is not None for p in procs) >= launches - 1, 60)
-        time.sleep(1.0)
+        # The one left has come up when its planner page listens: it runs, it has not
+        # merely yet to fail.
+        wait_loaded(planner)
         running = [p for p in procs if p.poll() is None]
         codes = sorted(p.poll() for p in procs if p.poll() is not None)
         check(f"launches together, round {n + 1}: one runs, the others hand over and exit 0",
-              len(running) == 1 and codes == [0] * (launches - 1), f"exit codes {codes}")
+              len(running) == 1 and codes == [0] * (launches - 1),
+              f"exit codes {codes}" + ("" if gated else ", not every launcher reached the gate"))
         if len(running) == 1:
             later = subprocess.run([BINARY], env=env, timeout=20)
             check(f"launches together, round {n + 1}: a later launch hands over too",
@@ -157,7 +172,8 @@ def main_road(planner, env):
     h.sh("xdotool", "key", "ctrl+shift+a")
     check("Ctrl+Shift+A shows the capture window",
           h.wait_until(lambda: h.viewable_named("Quick capture"), 20))
-    time.sleep(1.5)
+    # The screenshot shows the form once the page has drawn it and focused its title.
+    h.wait_page(CAPTURE, lambda ns: bool(title_box(ns) and title_box(ns).focused), 30)
     shot = WORK / "capture-over-planner.png"
     h.sh("import", "-window", "root", str(shot), timeout=20)
     print(f"# screenshot: {shot}")
@@ -190,7 +206,7 @@ def main_road(planner, env):
     main_id = next((w for w in planner_ids if h.is_viewable(w)), None)
     if main_id:
         h.sh("xdotool", "windowfocus", "--sync", main_id)
-        time.sleep(0.3)
+        h.wait_until(lambda: h.sh("xdotool", "getwindowfocus").strip() == main_id, 20)
         focused = h.sh("xdotool", "getwindowfocus").strip()
         h.sh("xdotool", "key", "ctrl+w")
     check("Ctrl+W hides the planner window", main_id is not None and
@@ -210,11 +226,14 @@ def main_road(planner, env):
     r = planner.wait_for(lambda r: r["kind"] == "desktop-auth-code", 30)
     check("tolvane://auth link reaches the planner page as desktop-auth-code",
           second.returncode == 0 and r is not None and r["data"] == CODE, str(r))
-    n = len([x for x in planner.reports if x["kind"] == "desktop-auth-code"])
+    codes = [x["data"] for x in planner.reports if x["kind"] == "desktop-auth-code"]
     subprocess.run([BINARY, "tolvane://auth?code=short"], env=env, timeout=20)
-    time.sleep(1.0)
-    check("an invalid code is dropped",
-          len([x for x in planner.reports if x["kind"] == "desktop-auth-code"]) == n)
+    # Hand-overs reach the page in the order they were made: once a valid code sent after
+    # the invalid one has arrived, the invalid one would have too.
+    subprocess.run([BINARY, f"tolvane://auth?code={CODE_AFTER}"], env=env, timeout=20)
+    planner.wait_for(lambda r: r["kind"] == "desktop-auth-code" and r["data"] == CODE_AFTER, 30)
+    later = [x["data"] for x in planner.reports if x["kind"] == "desktop-auth-code"]
+    check("an invalid code is dropped", later == codes + [CODE_AFTER], str(later))
 
     # A due reminder reaches the notification service.
     now = int(time.time() * 1000)
@@ -566,7 +585,6 @@ def capture_steps(planner, env, proc):
     check("the typed title is in the title box and the add button is enabled",
           title_text(nodes) == title and save is not None and save.sensitive,
           str(nodes))
-    time.sleep(0.5)
     shot = WORK / "capture-form.png"
     h.sh("import", "-window", "root", str(shot), timeout=20)
     print(f"# screenshot of the capture form: {shot}")
@@ -631,7 +649,8 @@ def capture_steps(planner, env, proc):
     h.wait_page(CAPTURE, lambda ns: title_text(ns) == draft, 20)
     h.sh("xdotool", "key", "Escape")
     check("Escape hides the capture window", shown and hide_wait())
-    time.sleep(1.0)
+    # The page's messages reach the program in order: a capture sent with the Escape would
+    # have been stored before the hide the program has now carried out.
     r = planner.call("pending_captures", {"userId": user})
     check("Escape queues nothing", queued_captures(env) == [] and r and r["value"] == [] and
           len([x for x in planner.reports if x["kind"] == "capture-queued"]) == queued_before,
@@ -657,7 +676,9 @@ def capture_steps(planner, env, proc):
     expires = int(time.time() * 1000) + 2000
     r = planner.call("set_capture_account", {"account": dict(account, expiresAt=expires)})
     check("capture road: an account about to expire is accepted", r and r["ok"], str(r))
-    time.sleep(max(0, expires / 1000 - time.time()) + 0.5)
+    # Expired once the program refuses the account's queue, by its own clock.
+    h.wait_until(lambda: (planner.call("pending_captures", {"userId": user}) or {}).get("error")
+                 == "capture_account_changed", 30, 0.2)
     shown, _ = open_capture()
     nodes = h.wait_page(CAPTURE, lambda ns: any(n.text == SIGN_IN_DE for n in ns), 20)
     box = title_box(nodes)
@@ -666,11 +687,17 @@ def capture_steps(planner, env, proc):
           box.text == "", str(nodes))
     h.sh("xdotool", "type", "--delay", "40", "Too late")
     h.sh("xdotool", "key", "Return")
-    time.sleep(1.0)
-    check("signed out, Enter queues nothing and keeps the window",
-          queued_captures(env) == [] and h.viewable_named(CAPTURE), str(queued_captures(env)))
+    # A key typed after Enter shows once the page has handled Enter.
+    h.sh("xdotool", "type", "--delay", "40", "!")
+    h.wait_page(CAPTURE, lambda ns: title_text(ns) == "Too late!", 20)
+    # A hide the page asked for reaches the program on the page's own channel, which no key
+    # press is ordered after: the window is given a deadline to stay shown.
+    kept = not h.wait_until(lambda: not h.viewable_named(CAPTURE), 1.0)
     h.sh("xdotool", "key", "Escape")
     hide_wait()
+    # The hide asked for with Escape comes after anything the page sent on Enter.
+    check("signed out, Enter queues nothing and keeps the window",
+          queued_captures(env) == [] and kept, str(queued_captures(env)))
 
 
 def tagged_capture(planner, env, account):
@@ -679,7 +706,6 @@ def tagged_capture(planner, env, account):
     title = "Call @anna tomorrow"
     h.sh("xdotool", "type", "--delay", "40", title)
     h.wait_page(CAPTURE, lambda ns: title_text(ns) == title, 20)
-    time.sleep(0.5)
     shot = WORK / "capture-title-marked.png"
     h.sh("import", "-window", "root", str(shot), timeout=20)
     print(f"# screenshot of the marked title: {shot}")
@@ -705,13 +731,29 @@ def launch_with_link(planner):
     try:
         loaded = wait_loaded(planner)
         got = planner.wait_for(lambda r: r["kind"] == "desktop-auth-code", 30)
-        time.sleep(1.5)  # room for a repeat
+        # A repeat of the first link would reach the page before a link handed over after it.
+        subprocess.run([BINARY, f"tolvane://auth?code={CODE_AFTER}"], env=env, timeout=20)
+        planner.wait_for(lambda r: r["kind"] == "desktop-auth-code" and r["data"] == CODE_AFTER,
+                         30)
         codes = [r["data"] for r in planner.reports if r["kind"] == "desktop-auth-code"]
         check("a sign-in link given to the first launch reaches the planner page once it listens",
-              loaded is not None and got is not None and codes == [CODE], str(codes))
+              loaded is not None and got is not None and codes == [CODE, CODE_AFTER], str(codes))
     finally:
         rc = quit_with_ctrl_q(proc, env)
     check("link launch: Ctrl+Q quits with status 0", rc == 0, f"rc={rc}")
+
+
+QUIT_ITEM = "Quit Tolvane"
+
+
+def embedded_icon():
+    """The status icon's window once a tray has embedded and shown it: XEMBED marks it mapped
+    (flags bit 0 of _XEMBED_INFO) and the tray maps it."""
+    for w in h.windows_named("^tolvane$"):  # the icon's title; the search ignores case
+        info = h.sh("xprop", "-id", w, "_XEMBED_INFO").split("=")[-1].split(",")
+        if len(info) == 2 and int(info[1], 16) & 1 and h.is_viewable(w):
+            return w
+    return None
 
 
 def quit_from_tray(proc):
@@ -720,24 +762,22 @@ def quit_from_tray(proc):
     tray = background("trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
                       "--height", "32", "--SetDockType", "true", log=WORK / "trayer.log")
     HELPERS.append(tray)
-    h.wait_until(lambda: bool(h.windows_named("panel")), 20)
-    time.sleep(1.5)  # the status icon embeds itself once the tray appears
-    panels = h.windows_named("panel")
-    geo = None
-    for w in panels:
-        g = h.geometry(w)
-        if g and h.is_viewable(w) and g[2] > 0:
-            geo = g
-            break
+    if not h.wait_until(lambda: embedded_icon() is not None, 30):
+        print("# the tray did not embed the status icon")
+        return False
+    geo = h.geometry(embedded_icon())
     if geo is None:
         return False
     x, y, w, hgt = geo
-    h.sh("xdotool", "mousemove", str(x + w - hgt // 2), str(y + hgt // 2))
-    time.sleep(0.3)
+    h.sh("xdotool", "mousemove", "--sync", str(x + w // 2), str(y + hgt // 2))
     h.sh("xdotool", "click", "3")
-    time.sleep(0.8)
+    # The menu takes the keyboard before it shows.
+    if not h.wait_until(lambda: bool(h.menu_items(QUIT_ITEM)), 30, 0.2):
+        print("# the tray menu did not show")
+        return False
     h.sh("xdotool", "key", "Up")
-    time.sleep(0.2)
+    if not h.wait_until(lambda: any(n.selected for n in h.menu_items(QUIT_ITEM)), 30, 0.2):
+        print(f"# Up did not select the last item: {h.menu_items(QUIT_ITEM)}")
     h.sh("xdotool", "key", "Return")
     try:
         proc.wait(30)
@@ -799,7 +839,7 @@ def main():
 
     roads = [
         ("damaged store", test_damaged_store),
-        ("launches together", test_launches_together),
+        ("launches together", lambda: test_launches_together(planner)),
         ("capture road", lambda: capture_road(planner)),
         ("link launch", lambda: launch_with_link(planner)),
         ("shortcut road", lambda: shortcut_road.run(planner, check, quit_with_ctrl_q, BINARY, WORK)),
