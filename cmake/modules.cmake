@@ -106,6 +106,10 @@ function(tolvane_tests name dir)
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+      target_compile_options(${name} PRIVATE -O0 -g1)
+    endif()
     target_compile_definitions(${name} PRIVATE
       TOLVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       TOLVANE_TESTDATA_DIR="${TOLVANE_TESTDATA_DIR}")

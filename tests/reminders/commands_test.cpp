@@ -9,7 +9,6 @@ namespace tolvane::reminders {
 namespace {
 
 constexpr uint64_t kEightDays = 691'200'000;
-constexpr uint64_t kDay = 86'400'000;
 
 struct RemindersCommands : ::testing::Test {
     testing::AppWithStores env;
@@ -148,6 +147,7 @@ TEST_F(RemindersCommands, SyncExpiryLimitIsEightDaysAhead) {
 
 TEST_F(RemindersCommands, SyncKeepsSwitchAndRecentFiredLogOfTheSameUser) {
     env.sign_in("u");
+    constexpr uint64_t kDay = 86'400'000;
     const uint64_t now = now_ms();
     Data d;
     d.user_id = "u";

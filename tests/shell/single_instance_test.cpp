@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <thread>
 
+#include "testing/sanitizers.h"
 #include "testing/temp_dir.h"
 
 namespace tolvane::shell {
@@ -201,9 +203,14 @@ void race_launches(const std::string& path, int launches) {
     ASSERT_EQ(received, launches - 1) << "every other launch reached the running one";
 }
 
+// The race is between processes, which ThreadSanitizer does not watch, and a launch there
+// costs about 1 s instead of 15 ms: its build runs a few trials for the server's threads and
+// leaves the many trials that catch the race to the other builds.
+constexpr int kRaceTrials = testing::kThreadSanitizer ? 3 : 50;
+
 TEST(SingleInstance, LaunchesReleasedTogetherLeaveExactlyOneRunning) {
     for (int launches : {2, 5}) {
-        for (int trial = 0; trial < 50; ++trial) {
+        for (int trial = 0; trial < kRaceTrials; ++trial) {
             SCOPED_TRACE(std::to_string(launches) + " launches, trial " + std::to_string(trial));
             TempDir dir;
             race_launches(dir / "app_si.sock", launches);
@@ -221,7 +228,7 @@ TEST(SingleInstance, LaunchesInALongRuntimeFolderStillLeaveOneRunning) {
     // An identifier of this test's own, so that its path in /tmp meets no real instance.
     const std::string identifier = "test.long-runtime." + std::to_string(getpid());
     const std::string path = single_instance_socket_path(identifier, runtime.c_str());
-    for (int trial = 0; trial < 10 && !HasFatalFailure(); ++trial) {
+    for (int trial = 0; trial < std::min(kRaceTrials, 10) && !HasFatalFailure(); ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         race_launches(path, 3);
     }

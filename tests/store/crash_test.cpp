@@ -11,6 +11,7 @@
 
 #include "store/store.h"
 #include "testing/temp_dir.h"
+#include "texts.h"
 
 namespace tolvane::store {
 namespace {
@@ -28,11 +29,7 @@ Data record(bool big) {
     return data;
 }
 
-std::string text_of(const Data& data) {
-    std::string out;
-    write_store_data(out, data);
-    return out;
-}
+using texts::text_of;
 
 TEST(StoreCrash, KilledWriterLeavesOldOrNewCompleteFile) {
     testing::TempDir dir;

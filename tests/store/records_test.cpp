@@ -7,12 +7,12 @@
 #include <string>
 
 #include "support/json/writer.h"
+#include "texts.h"
 
 namespace tolvane::store {
 namespace {
 
-constexpr const char* kDefaultFile =
-    R"({"account":null,"captures":[],"shortcut":"Control+Shift+A"})";
+using texts::kDefaultFile;
 
 std::string read_fixture(const std::string& name) {
     std::ifstream in(std::string(TOLVANE_SOURCE_DIR) + "/tests/store/fixtures/" + name,

@@ -14,6 +14,7 @@
 #include "support/clock.h"
 #include "testing/fifo.h"
 #include "testing/temp_dir.h"
+#include "texts.h"
 
 namespace tolvane::store {
 namespace {
@@ -25,18 +26,13 @@ using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-constexpr const char* kDefaultFile =
-    R"({"account":null,"captures":[],"shortcut":"Control+Shift+A"})";
+using texts::kDefaultFile;
 constexpr const char* kOneCapture =
     R"({"account":{"id":"u-1","name":"Sam","locale":"en","timezone":"Europe/Oslo",)"
     R"("expiresAt":1767830400000,"lists":[]},"captures":[{"userId":"u-1","task":)"
     R"({"id":"t1","title":"Call the bank"}}],"shortcut":"Control+Shift+B"})";
 
-std::string text_of(const Data& data) {
-    std::string out;
-    write_store_data(out, data);
-    return out;
-}
+using texts::text_of;
 
 Data with_capture(std::string user, std::string id) {
     Data data;
