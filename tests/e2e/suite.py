@@ -627,8 +627,11 @@ def capture_steps(planner, env, proc):
         h.set_autorepeat(True)
     check("keys typed while the shortcut's key is still down reach the title box",
           shown and title_text(nodes) == "Tee", str(nodes))
-    nodes = h.wait_page(CAPTURE, lambda ns: title_text(ns) != "Tee", 1)
-    check("the shortcut key's release types nothing", title_text(nodes) == "Tee", str(nodes))
+    # Keys reach the page in order: whatever the release typed is in the box before a key
+    # typed after it.
+    h.sh("xdotool", "type", "--delay", "40", ".")
+    nodes = h.wait_page(CAPTURE, lambda ns: (title_text(ns) or "").endswith("."), 20)
+    check("the shortcut key's release types nothing", title_text(nodes) == "Tee.", str(nodes))
     h.sh("xdotool", "key", "ctrl+a", "BackSpace")  # the draft would wait for the next opening
     h.wait_page(CAPTURE, lambda ns: not title_text(ns), 20)
     h.sh("xdotool", "key", "Escape")
