@@ -107,8 +107,10 @@ function(tolvane_tests name dir)
     target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    # The test sources are drivers: unoptimised, whatever the modules they test are built with.
+    target_compile_options(${name} PRIVATE -O0)
     if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
-      target_compile_options(${name} PRIVATE -O0 -g1)
+      target_compile_options(${name} PRIVATE -g1)
     endif()
     target_compile_definitions(${name} PRIVATE
       TOLVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
