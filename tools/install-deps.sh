@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libicu-dev libbrotli-dev brotli
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  xvfb xauth xdotool x11-utils dbus dbus-x11 xcompmgr trayer imagemagick
+  xvfb xauth xdotool xclip x11-utils dbus dbus-x11 xcompmgr trayer imagemagick
   chromium python3 python3-gi gir1.2-glib-2.0 gir1.2-atspi-2.0 at-spi2-core faketime
 )
 # The machine's Node.js (20) ships its own npm; Debian's npm package would pull in an older

@@ -199,29 +199,32 @@ def wait_until(pred, timeout, step=0.1):
     return pred()
 
 
+def paste(text):
+    """Puts text on the clipboard (xclip serves it until another owner takes it) and pastes it
+    into the focused box with Ctrl+V."""
+    subprocess.run(["xclip", "-selection", "clipboard", "-in"], input=text.encode(),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=20)
+    sh("xdotool", "key", "ctrl+v")
+
+
 def type_checked(read, text, timeout=20):
-    """Types text into the focused box, read() giving what the box holds. ASCII runs go in one
-    xdotool call; a character outside ASCII goes alone, once the box holds the ones before it:
-    xdotool types it by remapping a spare key for a moment, and on a loaded machine the page
-    can read the key after the map moved on and lose the character, so one the box did not
-    take is typed again (never one it took). True when the box ends up holding text."""
+    """Types text into the focused box, read() giving what the box holds: ASCII runs through
+    xdotool, each run outside ASCII pasted (xdotool types those by remapping a spare key for a
+    moment, and a loaded machine loses characters that way), each run once the box holds the
+    ones before it. True when the box ends up holding text."""
     done = 0
     while done < len(text):
         end = done + 1
+        while end < len(text) and text[end].isascii() == text[done].isascii():
+            end += 1
         if text[done].isascii():
-            while end < len(text) and text[end].isascii():
-                end += 1
-        want, before = text[:end], text[:done]
-        for _ in range(3):
             sh("xdotool", "type", "--delay", "40", text[done:end])
-            if wait_until(lambda: read() == want, timeout if text[done].isascii() else 3):
-                break
-            if read() != before:
-                return False
         else:
+            paste(text[done:end])
+        if not wait_until(lambda: read() == text[:end], timeout):
             return False
         done = end
-    return read() == text
+    return True
 
 
 def geometry(wid):
