@@ -279,6 +279,8 @@ describe("property bar by keyboard", () => {
     await emit(page, "capture-opened");
     await expect.poll(() => page.$(".property-popover")).toBeNull();
     await expect.poll(async () => (await sizes(page)).at(-1)).toEqual(card);
+    // The opening gives the title the focus at the next frame; until then the key has no box.
+    await expect.poll(() => focusedClass(page)).toBe("composer-title");
     await page.keyboard.press("Escape");
     await expect.poll(() => named(page, "hide_capture")).toHaveLength(1);
     await page.context().close();
