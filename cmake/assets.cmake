@@ -48,4 +48,7 @@ add_custom_command(
 tolvane_module(tolvane_assets ${PROJECT_SOURCE_DIR}/src/assets DEPS tolvane_support
   PRIVATE PkgConfig::BROTLI)
 target_sources(tolvane_assets PRIVATE ${_table_cpp})
+# Each file is one literal; gcc and clang take literals far beyond the 64 KiB the standard
+# requires of every compiler, and clang's -Wpedantic would flag each one.
+set_source_files_properties(${_table_cpp} PROPERTIES COMPILE_OPTIONS -Wno-overlength-strings)
 set(TOLVANE_ASSET_HASHES_FILE ${_hashes} CACHE INTERNAL "Script hashes written beside the table")

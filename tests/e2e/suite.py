@@ -4,7 +4,6 @@ Usage: suite.py BINARY PORT WORKDIR. Prints one line per check and, last, RESULT
 import json
 import os
 import pathlib
-import shutil
 import signal
 import subprocess
 import sys
