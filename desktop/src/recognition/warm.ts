@@ -1,9 +1,11 @@
 // Compiling everything a title can need ahead of the first keystroke: the rule set, every
 // pattern (most are built only when a title first needs them) and the date parser. The
-// engine compiles a pattern once per kind of string (Latin-1 or not), and to machine code on
-// its second run, so each runs twice on a sample of each kind. The work is cut into slices,
-// one per task, so an opening that comes in between waits for one slice at most. In the page
-// it starts only once the launch is over, as the planner page shares this page's process.
+// engine compiles a pattern apart for each way it is run (`exec` or `test`) and each kind of
+// string (Latin-1 or not), and V8 to machine code only on its second run: each runs twice on
+// a sample of each kind, and only the way recognition runs it, as code for the other way
+// would only take memory. The work is cut into slices, one per task, so an opening that
+// comes in between waits for one slice at most. In the page it starts only once the launch
+// is over, as the planner page shares this page's process.
 import { normalize_recognition_locale } from "./locale";
 import { recognize_title_fields } from "./recognize";
 import { recognition_rules } from "./ruleSet";
@@ -15,10 +17,11 @@ const RULES_PER_SLICE = 2;
 
 export type Schedule = (slice: () => void) => void;
 
-function runPattern(pattern: RegExp | undefined, text: string): void {
+function run(pattern: RegExp | undefined, text: string, way: "exec" | "test"): void {
   if (!pattern) return;
   pattern.lastIndex = 0;
-  pattern.exec(text);
+  if (way === "exec") pattern.exec(text);
+  else pattern.test(text);
   pattern.lastIndex = 0;
 }
 
@@ -31,15 +34,17 @@ function patternSlices(set: RecognitionRuleSet, locale: string): Array<() => voi
       out.push(() => {
         for (let i = 0; i < 2; i++) {
           for (const rule of rules) {
-            runPattern(rule.prefilter, text);
-            runPattern(rule.pattern, text);
+            run(rule.prefilter, text, "test");
+            run(rule.pattern, text, "exec");
+            // At 0 nothing comes before, so the start's guard, where the rule has one, is tested.
+            rule.startBlocked?.(text, 0);
           }
         }
       });
     }
     out.push(() => {
       for (let i = 0; i < 2; i++) {
-        for (const guard of [set.guard.before, set.guard.after, set.durationGuard]) runPattern(guard, text);
+        for (const guard of [set.guard.before, set.guard.after, set.durationGuard]) run(guard, text, "test");
         recognize_title_fields(text, locale);
       }
     });

@@ -33,6 +33,37 @@ describe("warmRecognition", { timeout: 60_000 }, () => {
     expect(cold.map((r) => r.pattern.source.slice(0, 60))).toEqual([]);
   });
 
+  it.each(["en", "de", "fi"])("runs each pattern of %s only the way recognition runs it", (locale) => {
+    // The engine compiles a pattern apart for exec and test: the other way's code is only memory.
+    const ways = new Map<RegExp, Set<string>>();
+    const note = (re: RegExp, way: string) => (ways.get(re) ?? ways.set(re, new Set()).get(re)!).add(way);
+    const { exec, test } = RegExp.prototype;
+    let inTest = 0; // test() runs the replaced exec() itself
+    vi.spyOn(RegExp.prototype, "test").mockImplementation(function (this: RegExp, text: string) {
+      note(this, "test");
+      inTest++;
+      try {
+        return test.call(this, text);
+      } finally {
+        inTest--;
+      }
+    });
+    vi.spyOn(RegExp.prototype, "exec").mockImplementation(function (this: RegExp, text: string) {
+      if (!inTest) note(this, "exec");
+      return exec.call(this, text);
+    });
+    const s = slicer();
+    warmRecognition(locale, s.schedule);
+    while (s.queue.length) s.step();
+    const set = recognition_rules(normalize_recognition_locale(locale));
+    const tested = [...set.rules.map((r) => r.prefilter), set.guard.before, set.guard.after, set.durationGuard];
+    const other = (re: RegExp | undefined, way: string) =>
+      re && [...(ways.get(re) ?? [])].some((w) => w !== way) ? [re.source.slice(0, 60)] : [];
+    expect([...tested.flatMap((re) => other(re, "test")), ...set.rules.flatMap((r) => other(r.pattern, "exec"))]).toEqual(
+      [],
+    );
+  });
+
   it("builds the rule set in a slice of its own and stops when told", () => {
     const s = slicer();
     const stop = warmRecognition("fi", s.schedule);
