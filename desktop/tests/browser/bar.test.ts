@@ -336,10 +336,20 @@ describe("property bar by keyboard", () => {
 
   it("shows a tooltip after the pointer rests, never over an open popover", async () => {
     const page = await open({ account: ACCOUNT }, [], TALL);
+    // The page's own clock times the delay: a busy machine can stall the test's steps longer
+    // than the delay, never the page's timer shorter.
+    await page.evaluate((selector) => {
+      const times: Record<string, number> = {};
+      (window as unknown as { __tooltipTimes: Record<string, number> }).__tooltipTimes = times;
+      document.querySelector(selector)!.addEventListener("pointerenter", () => (times.rest ??= performance.now()));
+      new MutationObserver(() => {
+        if (times.shown === undefined && document.querySelector(".property-tooltip")) times.shown = performance.now();
+      }).observe(document.body, { childList: true, subtree: true });
+    }, chip("duration"));
     await page.hover(chip("duration"));
-    await page.waitForTimeout(150);
-    expect(await page.$(".property-tooltip")).toBeNull();
-    await page.waitForSelector(".property-tooltip", { timeout: 1000 });
+    await page.waitForSelector(".property-tooltip", { timeout: 5000 });
+    const times = await page.evaluate(() => (window as unknown as { __tooltipTimes: Record<string, number> }).__tooltipTimes);
+    expect(times.shown! - times.rest!).toBeGreaterThanOrEqual(399);
     expect(await text(page, ".property-tooltip")).toBe("Time to set aside · 30 min");
     await page.click(chip("duration"));
     await page.waitForTimeout(600);
