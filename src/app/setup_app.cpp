@@ -37,6 +37,11 @@ Status style_capture(shell::App& app) {
     if (!window || window->webview_label() != kCaptureLabel) {
         return error("capture_window_missing");
     }
+    // The page reads these two on every opening and focuses its title at the next frame.
+    // Asked over the bridge, their replies come back after WebKit has begun the shown
+    // window's first frame, so the focus showed one frame late; sent with the event, they
+    // are in the page before that frame.
+    app.answer_with_event(kCaptureLabel, "capture-opened", {"capture_context", "capture_shortcut"});
     return style_capture_window(*window);
 }
 

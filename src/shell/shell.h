@@ -186,6 +186,11 @@ class App {
     // on the thread the bridge runs on (main), before the page's call is answered.
     virtual void on_page_listen(std::string_view label, std::string_view event,
                                 std::function<void()> handler) = 0;
+    // From now on each delivery of the page event to that window carries the answers of
+    // these commands (called without arguments, as the page would call them), which the
+    // page's listeners then get without a round trip to the program (main thread).
+    virtual void answer_with_event(std::string_view label, std::string_view event,
+                                   std::vector<std::string> commands) = 0;
 
     // The per-user application data folder joined with the bundle identifier.
     virtual Result<std::string> app_data_dir() = 0;

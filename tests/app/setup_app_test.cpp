@@ -90,6 +90,13 @@ TEST(SetupApp, FromAnEmptyFolderSetsUpEverything) {
     EXPECT_TRUE((*available->lock())->available);
 
     EXPECT_TRUE(t.listening());
+
+    // Each opening brings the page the two replies it reads at once.
+    const shell::PageCall page{"", "capture", "capture", CallOrigin{true, ""}};
+    std::string script =
+        t.app.bridge().delivery_script(t.app, page, "capture-opened", JsonValue(nullptr));
+    EXPECT_NE(script.find("\"answers\":{\"capture_context\":"), std::string::npos) << script;
+    EXPECT_NE(script.find(",\"capture_shortcut\":"), std::string::npos) << script;
 }
 
 TEST(SetupApp, OffTheMainThreadFailsBeforeTouchingAnyStore) {

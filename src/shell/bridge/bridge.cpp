@@ -60,6 +60,18 @@ Result<double> window_side_of(const JsonValue& v, int scale, int limit) {
     return v.get<double>();
 }
 
+JsonValue event_message(std::string_view event, const JsonValue& payload) {
+    JsonValue message = JsonValue::object();
+    message["event"] = std::string(event);
+    message["payload"] = payload;
+    return message;
+}
+
+std::string deliver_script(const JsonValue& message) {
+    return "window.__TOLVANE_BRIDGE__&&window.__TOLVANE_BRIDGE__.__deliver(" + js_json(message) +
+           ");";
+}
+
 // The page hears exactly once, however often the handlers answer.
 Respond answer_once(Respond respond) {
     auto answered = std::make_shared<bool>(false);
@@ -86,11 +98,42 @@ std::vector<std::string> Bridge::page_scripts(std::string_view window_label) con
 }
 
 std::string Bridge::event_script(std::string_view event, const JsonValue& payload) {
-    JsonValue message = JsonValue::object();
-    message["event"] = std::string(event);
-    message["payload"] = payload;
-    return "window.__TOLVANE_BRIDGE__&&window.__TOLVANE_BRIDGE__.__deliver(" + js_json(message) +
-           ");";
+    return deliver_script(event_message(event, payload));
+}
+
+void Bridge::answer_with(std::string window_label, std::string event,
+                         std::vector<std::string> commands) {
+    std::lock_guard<std::mutex> lk(listeners_mutex_);
+    event_answers_.push_back({std::move(window_label), std::move(event), std::move(commands)});
+}
+
+std::string Bridge::delivery_script(App& app, const PageCall& page, std::string_view event,
+                                    const JsonValue& payload) {
+    std::vector<std::string> commands;
+    {
+        std::lock_guard<std::mutex> lk(listeners_mutex_);
+        for (const EventAnswers& entry : event_answers_) {
+            if (entry.window_label == page.window_label && entry.event == event) {
+                commands.insert(commands.end(), entry.commands.begin(), entry.commands.end());
+            }
+        }
+    }
+    JsonValue message = event_message(event, payload);
+    if (!commands.empty()) {
+        // Replies given after this returns have nowhere to go.
+        auto replies = std::make_shared<JsonValue>(JsonValue::object());
+        auto open = std::make_shared<bool>(true);
+        for (const std::string& command : commands) {
+            PageCall call = page;
+            call.message = message_text(invoke_key_, command, "{}");
+            handle(app, call, [replies, open, command](bool ok, std::string body) {
+                if (*open) (*replies)[command] = reply_text(ok, body);
+            });
+        }
+        *open = false;
+        if (!replies->empty()) message["answers"] = std::move(*replies);
+    }
+    return deliver_script(message);
 }
 
 std::string Bridge::reply_text(bool ok, const std::string& body) {

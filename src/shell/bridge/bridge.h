@@ -62,6 +62,18 @@ class Bridge {
     // JavaScript that delivers an event to a page ({event, payload} to its listeners).
     static std::string event_script(std::string_view event, const JsonValue& payload);
 
+    // Each later delivery of `event` to the page of `window_label` carries the replies of
+    // `commands`, made when the event is sent: handle() of a call without arguments from
+    // that page, so the key, the access table and the router answer as for the page's own
+    // call. A call of one of them without arguments that a listener of that delivery makes
+    // takes its reply (once) instead of posting. A command the router answers later is
+    // left out.
+    void answer_with(std::string window_label, std::string event,
+                     std::vector<std::string> commands);
+    // event_script, with the replies answer_with asked for (main thread: they run commands).
+    std::string delivery_script(App& app, const PageCall& page, std::string_view event,
+                                const JsonValue& payload);
+
     // The text a shell hands back as the reply of postMessage: {"ok":true,"value":<body>}
     // (body is JSON text) or {"ok":false,"error":"<body>"}.
     static std::string reply_text(bool ok, const std::string& body);
@@ -97,6 +109,11 @@ class Bridge {
         std::function<void()> handler;
     };
     std::vector<ListenHook> listen_hooks_;  // under listeners_mutex_
+    struct EventAnswers {
+        std::string window_label, event;
+        std::vector<std::string> commands;
+    };
+    std::vector<EventAnswers> event_answers_;  // under listeners_mutex_
 };
 
 }  // namespace tolvane::shell

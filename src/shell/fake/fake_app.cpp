@@ -179,6 +179,11 @@ void FakeApp::on_page_listen(std::string_view label, std::string_view event,
     bridge_->on_listen(std::string(label), std::string(event), std::move(handler));
 }
 
+void FakeApp::answer_with_event(std::string_view label, std::string_view event,
+                                std::vector<std::string> commands) {
+    bridge_->answer_with(std::string(label), std::string(event), std::move(commands));
+}
+
 void FakeApp::deliver_app_event(const std::string& name, const std::string& payload_json,
                                 bool at_launch) {
     app_events_.deliver(name, AppEvent{payload_json, at_launch});

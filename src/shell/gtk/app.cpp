@@ -132,9 +132,13 @@ Status GtkApp::emit_to(std::string_view label, std::string_view event, const Jso
     if (!found) return std::move(found).take_error();
     auto w = std::static_pointer_cast<GtkWebWindow>(*found);
     std::string name(event);
-    std::string script = Bridge::event_script(event, payload);
-    return run_on_main([this, w, name, script] {
-        if (bridge_.listening(w->label(), name)) w->run_script(script);
+    return run_on_main([this, w, name, payload] {
+        if (!bridge_.listening(w->label(), name)) return;
+        PageCall page;
+        page.window_label = w->label();
+        page.webview_label = w->webview_label();
+        page.page = w->page().sender();
+        w->run_script(bridge_.delivery_script(*this, page, name, payload));
     });
 }
 
@@ -149,6 +153,11 @@ bool GtkApp::page_listens(std::string_view label, std::string_view event) const 
 void GtkApp::on_page_listen(std::string_view label, std::string_view event,
                             std::function<void()> handler) {
     bridge_.on_listen(std::string(label), std::string(event), std::move(handler));
+}
+
+void GtkApp::answer_with_event(std::string_view label, std::string_view event,
+                               std::vector<std::string> commands) {
+    bridge_.answer_with(std::string(label), std::string(event), std::move(commands));
 }
 
 void GtkApp::deliver_window_event(GtkWebWindow& window, WindowEvent::Kind kind) {

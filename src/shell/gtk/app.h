@@ -41,6 +41,8 @@ class GtkApp final : public App {
     bool page_listens(std::string_view label, std::string_view event) const override;
     void on_page_listen(std::string_view label, std::string_view event,
                         std::function<void()> handler) override;
+    void answer_with_event(std::string_view label, std::string_view event,
+                           std::vector<std::string> commands) override;
     Result<std::string> app_data_dir() override;
     bool set_app_icon_png(const uint8_t* data, size_t size) override;
     Result<std::shared_ptr<MenuItem>> make_menu_item(std::string id, std::string text,

@@ -374,6 +374,67 @@ TEST_F(BridgeCalls, EventsReachOnlyListeningPages) {
     EXPECT_FALSE(app_.call("capture", "plugin:event|listen", R"({"event":1,"handler":1})")->ok);
 }
 
+// The message a delivery script hands to the page's bridge.
+JsonValue delivered(const std::string& script) {
+    const std::string head = "window.__TOLVANE_BRIDGE__&&window.__TOLVANE_BRIDGE__.__deliver(";
+    EXPECT_EQ(script.rfind(head, 0), 0u) << script;
+    EXPECT_EQ(script.substr(script.size() - 2), ");") << script;
+    return JsonValue::parse(script.substr(head.size(), script.size() - head.size() - 2));
+}
+
+TEST_F(BridgeCalls, EventsCarryTheRepliesThePagesCallsWouldGet) {
+    const PageCall capture{"", "capture", "capture", CallOrigin{true, ""}};
+    const PageCall planner{"", "main", "main", CallOrigin{false, kPlannerPage}};
+    const JsonValue none(nullptr);
+    app_.bridge().answer_with("capture", "capture-opened",
+                              {"capture_context", "plugin:window|start_dragging"});
+    app_.bridge().answer_with("capture", "capture-opened", {"pending_captures"});
+
+    JsonValue message =
+        delivered(app_.bridge().delivery_script(app_, capture, "capture-opened", none));
+    EXPECT_EQ(message["event"], "capture-opened");
+    EXPECT_EQ(message["payload"], none);
+    // The router's and the shell's own replies, and the access table's refusal, as the
+    // page's calls would get them then.
+    JsonValue answers = message["answers"];
+    EXPECT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers["capture_context"],
+              Bridge::reply_text(
+                  false, "state not managed for field `state` on command `capture_context`"));
+    EXPECT_EQ(answers["plugin:window|start_dragging"], Bridge::reply_text(true, "null"));
+    EXPECT_EQ(answers["pending_captures"],
+              Bridge::reply_text(false, "Command pending_captures not allowed by ACL"));
+    EXPECT_EQ(app_.fake_window("capture")->drag_count(), 1);
+
+    // Made at each delivery, from the state of that moment.
+    app_.state().manage(std::make_shared<Guarded<store::Store>>());
+    message = delivered(app_.bridge().delivery_script(app_, capture, "capture-opened", none));
+    EXPECT_EQ(message["answers"]["capture_context"], Bridge::reply_text(true, "null"));
+
+    // Other events and other windows carry none.
+    for (const auto& [page, event] :
+         {std::pair{capture, "capture-account-changed"}, std::pair{planner, "capture-opened"}}) {
+        EXPECT_EQ(app_.bridge().delivery_script(app_, page, event, none),
+                  Bridge::event_script(event, none))
+            << page.window_label << " " << event;
+    }
+}
+
+TEST(BridgeEventReplies, AReplyGivenAfterTheDeliveryIsLeftOut) {
+    Respond later;
+    FakeApp app(context(), "0123456789abcdefghij", [&later](Invocation& call) {
+        later = call.respond;
+        return true;
+    });
+    app.add_window("capture", false, CallOrigin{true, ""});
+    app.bridge().answer_with("capture", "capture-opened", {"capture_context"});
+    const PageCall capture{"", "capture", "capture", CallOrigin{true, ""}};
+    EXPECT_EQ(app.bridge().delivery_script(app, capture, "capture-opened", JsonValue(nullptr)),
+              Bridge::event_script("capture-opened", JsonValue(nullptr)));
+    ASSERT_TRUE(later);
+    later(true, "null");  // goes nowhere, and harms nothing
+}
+
 TEST(BridgeScripts, CarryKeyLabelAndSwitch) {
     Bridge bridge("k\"ey</script>", nullptr);
     auto scripts = bridge.page_scripts("capture");

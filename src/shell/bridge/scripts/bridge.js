@@ -18,8 +18,11 @@
   var isView = ArrayBuffer.isView;
   var Bytes = Uint8Array;
   var later = setTimeout;
+  var hasOwn = Object.prototype.hasOwnProperty;
   var listeners = Object.create(null);
   var nextId = 1;
+  // Replies that came with the event being delivered, by command; each is taken once.
+  var answered = null;
 
   function reason(e) {
     try {
@@ -54,18 +57,38 @@
     return key + '\n' + name + '\n' + payload;
   }
 
+  function settle(reply, resolve, reject) {
+    try {
+      var answer = typeof reply === 'string' ? parse(reply) : reply;
+      if (answer && answer.ok === true) return resolve(answer.value);
+      reject(answer && typeof answer.error === 'string' ? answer.error : 'no answer');
+    } catch (e) {
+      reject(reason(e));
+    }
+  }
+
+  // The reply that came with the event for a call without arguments, or undefined.
+  function answeredReply(text) {
+    if (answered === null) return undefined;
+    var at = text.indexOf('\n') + 1;
+    var end = text.lastIndexOf('\n');
+    if (text.slice(end + 1) !== 'a{}') return undefined;
+    var name = text.slice(at, end);
+    if (!apply(hasOwn, answered, [name])) return undefined;
+    var reply = answered[name];
+    delete answered[name];
+    return reply;
+  }
+
   function invoke(cmd, args) {
     if (!post) return failed('the command bridge is not available');
     return new PromiseOf(function (resolve, reject) {
       try {
-        apply(then, post(messageText(cmd, args)), [function (reply) {
-          try {
-            var answer = typeof reply === 'string' ? parse(reply) : reply;
-            if (answer && answer.ok === true) return resolve(answer.value);
-            reject(answer && typeof answer.error === 'string' ? answer.error : 'no answer');
-          } catch (e) {
-            reject(reason(e));
-          }
+        var text = messageText(cmd, args);
+        var ready = answeredReply(text);
+        if (typeof ready === 'string') return settle(ready, resolve, reject);
+        apply(then, post(text), [function (reply) {
+          settle(reply, resolve, reject);
         }, function (e) {
           reject(reason(e));
         }]);
@@ -76,14 +99,20 @@
   }
 
   function deliver(message) {
-    for (var id in listeners) {
-      var entry = listeners[id];
-      if (entry.event !== message.event) continue;
-      try {
-        entry.handler({ event: message.event, payload: message.payload });
-      } catch (e) {
-        later(function () { throw e; });
+    var answers = message.answers;
+    answered = answers && typeof answers === 'object' ? answers : null;
+    try {
+      for (var id in listeners) {
+        var entry = listeners[id];
+        if (entry.event !== message.event) continue;
+        try {
+          entry.handler({ event: message.event, payload: message.payload });
+        } catch (e) {
+          later(function () { throw e; });
+        }
       }
+    } finally {
+      answered = null;
     }
   }
 
