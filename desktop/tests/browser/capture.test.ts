@@ -22,13 +22,15 @@ describe("capture page in Chromium", () => {
 
   it("queues one capture for two quick Enters, then hides", async () => {
     const errors: string[] = [];
-    const page = await open({ account: ACCOUNT, enqueueDelayMs: 150 }, errors);
+    // The save is held until both Enters are in: on a busy machine a timed save could end first.
+    const page = await open({ account: ACCOUNT, enqueueHeld: true }, errors);
     await page.waitForSelector(".desktop-save:disabled");
     await page.fill(".composer-title", "  Buy milk  ");
     await page.fill(".composer-description", "two litres");
     await page.screenshot({ path: join(SHOTS, "capture-form.png") });
     await page.press(".composer-title", "Enter");
     await page.press(".composer-title", "Enter");
+    await page.evaluate(() => (window as unknown as { __fakeRelease(): void }).__fakeRelease());
     await expect.poll(() => named(page, "hide_capture")).toHaveLength(1);
     const sent = await named(page, "enqueue_capture");
     expect(sent).toHaveLength(1);
@@ -147,7 +149,7 @@ describe("capture page in Chromium", () => {
 
   it("after a save during which another account came back, empties the sender's draft and keeps the other's", async () => {
     const B = { ...ACCOUNT, id: "user-2", name: "Bo" };
-    const page = await open({ account: B, enqueueDelayMs: 300 });
+    const page = await open({ account: B, enqueueHeld: true });
     const switchTo = (account: unknown) =>
       page.evaluate((a) => {
         const w = window as unknown as { __fake: { setup: { account: unknown } }; __fakeEmit(e: string): void };
@@ -162,6 +164,7 @@ describe("capture page in Chromium", () => {
     await page.press(".composer-title", "Enter");
     await switchTo(B);
     await expect.poll(() => page.inputValue(".composer-title")).toBe("for Bo");
+    await page.evaluate(() => (window as unknown as { __fakeRelease(): void }).__fakeRelease());
     await expect.poll(() => named(page, "hide_capture")).toHaveLength(1);
     expect(await page.inputValue(".composer-title")).toBe("for Bo");
     await switchTo(ACCOUNT);
