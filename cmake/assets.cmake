@@ -31,6 +31,7 @@ add_custom_command(
   OUTPUT ${_table_cpp} ${_hashes}
   COMMAND ${CMAKE_COMMAND} -E env
           TOLVANE_PAGE_OUT=${_page_out}
+          TOLVANE_PAGE_CACHE=${PROJECT_BINARY_DIR}/page-cache
           VITE_ANALYTICS_KEY=${TOLVANE_ANALYTICS_KEY}
           VITE_ANALYTICS_HOST=${TOLVANE_ANALYTICS_HOST}
           VITE_ANALYTICS_UI_HOST=${TOLVANE_ANALYTICS_UI_HOST}

@@ -19,6 +19,9 @@ function pageUnderDesktop(): Plugin {
 
 export default defineConfig({
   base: "/",
+  // Each build folder gives its own: Vite refuses a second build beside one that holds the
+  // project's cache, and ./test builds the page in several folders at once.
+  cacheDir: process.env.TOLVANE_PAGE_CACHE || "node_modules/.vite",
   plugins: [preact({ prefreshEnabled: false, devToolsEnabled: false }), pageUnderDesktop()],
   build: {
     outDir: process.env.TOLVANE_PAGE_OUT || "dist",
