@@ -1,7 +1,8 @@
 // A stand-in for the shell's bridge, added to the page before its scripts. The test sets
 // window.__fakeSetup first: { account, available, enqueueFailures, enqueueDelayMs, enqueueHeld
 // (enqueue_capture answers only at window.__fakeRelease()), shortcut, shortcutFails,
-// shortcutDelayMs, refuse (texts set_capture_shortcut refuses), setDelayMs }.
+// shortcutDelayMs, refuse (texts set_capture_shortcut refuses), setDelayMs, hold (names of the
+// shortcut commands that, like a held enqueue, answer only at window.__fakeRelease()) }.
 (() => {
   const setup = window.__fakeSetup || { account: null };
   const state = {
@@ -12,19 +13,24 @@
     shortcut: setup.shortcut || "Control+Shift+A",
     held: [],
   };
-  const later = (ms, settle) => new Promise((resolve, reject) => setTimeout(() => settle(resolve, reject), ms || 0));
+  const later = (cmd, ms, settle) =>
+    new Promise((resolve, reject) => {
+      const run = () => settle(resolve, reject);
+      if ((state.setup.hold || []).includes(cmd)) state.held.push(run);
+      else setTimeout(run, ms || 0);
+    });
   const answer = (cmd, args) => {
     switch (cmd) {
       case "capture_context":
         return Promise.resolve(state.setup.account);
       case "capture_shortcut":
-        return later(state.setup.shortcutDelayMs, (resolve, reject) =>
+        return later(cmd, state.setup.shortcutDelayMs, (resolve, reject) =>
           state.setup.shortcutFails
             ? reject("capture_busy")
             : resolve({ shortcut: state.shortcut, available: state.setup.available !== false }),
         );
       case "set_capture_shortcut":
-        return later(state.setup.setDelayMs, (resolve, reject) => {
+        return later(cmd, state.setup.setDelayMs, (resolve, reject) => {
           if ((state.setup.refuse || []).includes(args.shortcut)) return reject("shortcut_unavailable");
           state.shortcut = args.shortcut;
           state.setup.available = true;

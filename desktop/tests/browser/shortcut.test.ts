@@ -24,6 +24,8 @@ const setFake = (page: Page, setup: Record<string, unknown>) =>
     Object.assign(w.__fake.setup, s);
   }, setup);
 
+const release = (page: Page) => page.evaluate(() => (window as unknown as { __fakeRelease(): void }).__fakeRelease());
+
 const emit = (page: Page, event: string) =>
   page.evaluate((e) => (window as unknown as { __fakeEmit(e: string): void }).__fakeEmit(e), event);
 
@@ -144,31 +146,38 @@ describe("shortcut editor in Chromium", () => {
   });
 
   it("is busy while loading and saving, and shows a failed load", async () => {
-    const page = await open({ account: ACCOUNT, shortcutDelayMs: 300, setDelayMs: 300 });
+    const page = await open({ account: ACCOUNT });
     // The opening refresh leaves the settings view when it ends, so wait for it.
     await page.waitForSelector(".desktop-capture-status", { state: "hidden" });
+    // Loads and saves wait for the test's release: on a busy machine a timed one could end
+    // before the check that it is still busy.
+    await setFake(page, { hold: ["capture_shortcut", "set_capture_shortcut"] });
     await page.click(".desktop-capture-settings");
     expect(await page.isDisabled(FIELD)).toBe(true);
     expect(await page.isDisabled(SAVE)).toBe(true);
+    await release(page);
     await page.waitForSelector(`${FIELD}:enabled`);
     await page.focus(FIELD);
     await page.keyboard.press("Control+Shift+KeyB");
     await page.click(SAVE);
     expect(await page.isDisabled(FIELD)).toBe(true);
     expect(await page.isDisabled(SAVE)).toBe(true);
+    await release(page);
     await page.waitForSelector(".composer-title");
 
     // A save that ends after the view was left still clears the unavailable alert.
-    await setFake(page, { available: false });
+    await setFake(page, { available: false, hold: [] });
     await emit(page, "capture-account-changed");
     await page.waitForSelector("[role=alert]");
     await openSettings(page);
     await page.focus(FIELD);
     await page.keyboard.press("Control+Shift+KeyC");
+    await setFake(page, { hold: ["set_capture_shortcut"] });
     await page.click(SAVE);
     await page.click(".desktop-capture-back button");
     await page.waitForSelector(".composer-title");
     expect(await page.locator("[role=alert]").count()).toBe(1);
+    await release(page);
     await expect.poll(() => page.locator("[role=alert]").count()).toBe(0);
 
     await setFake(page, { shortcutFails: true });
@@ -179,7 +188,7 @@ describe("shortcut editor in Chromium", () => {
   });
 
   it("a save that ends after its view was left leaves a view opened since, and its recording, alone", async () => {
-    const page = await open({ account: ACCOUNT, setDelayMs: 400 });
+    const page = await open({ account: ACCOUNT, hold: ["set_capture_shortcut"] });
     await openSettings(page);
     await page.focus(FIELD);
     await page.keyboard.press("Control+Shift+KeyB");
@@ -188,6 +197,8 @@ describe("shortcut editor in Chromium", () => {
     await openSettings(page);
     await page.focus(FIELD);
     await page.keyboard.press("Control+Alt+KeyN");
+    await setFake(page, { hold: [] });
+    await release(page);
     await page.waitForFunction(() => (window as unknown as { __fake: { shortcut: string } }).__fake.shortcut === "Control+Shift+B");
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     expect(await page.isVisible(".desktop-shortcut-settings")).toBe(true);
