@@ -23,7 +23,7 @@ describe("capture page in Chromium", () => {
   it("queues one capture for two quick Enters, then hides", async () => {
     const errors: string[] = [];
     // The save is held until both Enters are in: on a busy machine a timed save could end first.
-    const page = await open({ account: ACCOUNT, enqueueHeld: true }, errors);
+    const page = await open({ account: ACCOUNT, hold: ["enqueue_capture"] }, errors);
     await page.waitForSelector(".desktop-save:disabled");
     await page.fill(".composer-title", "  Buy milk  ");
     await page.fill(".composer-description", "two litres");
@@ -69,7 +69,7 @@ describe("capture page in Chromium", () => {
   });
 
   it("after a failed save the keys work without a click: the title has the focus, Escape hides", async () => {
-    const page = await open({ account: ACCOUNT, enqueueFailures: 1, enqueueHeld: true });
+    const page = await open({ account: ACCOUNT, enqueueFailures: 1, hold: ["enqueue_capture"] });
     await page.fill(".composer-title", "Pay rent");
     await page.keyboard.press("Enter");
     // WebKit takes the focus from a control when its fieldset is disabled; Chromium keeps it.
@@ -149,7 +149,7 @@ describe("capture page in Chromium", () => {
 
   it("after a save during which another account came back, empties the sender's draft and keeps the other's", async () => {
     const B = { ...ACCOUNT, id: "user-2", name: "Bo" };
-    const page = await open({ account: B, enqueueHeld: true });
+    const page = await open({ account: B, hold: ["enqueue_capture"] });
     const switchTo = (account: unknown) =>
       page.evaluate((a) => {
         const w = window as unknown as { __fake: { setup: { account: unknown } }; __fakeEmit(e: string): void };

@@ -1,8 +1,8 @@
 // A stand-in for the shell's bridge, added to the page before its scripts. The test sets
-// window.__fakeSetup first: { account, available, enqueueFailures, enqueueDelayMs, enqueueHeld
-// (enqueue_capture answers only at window.__fakeRelease()), shortcut, shortcutFails,
-// shortcutDelayMs, refuse (texts set_capture_shortcut refuses), setDelayMs, hold (names of the
-// shortcut commands that, like a held enqueue, answer only at window.__fakeRelease()) }.
+// window.__fakeSetup first: { account, available, enqueueFailures, enqueueDelayMs, shortcut,
+// shortcutFails, shortcutDelayMs, refuse (texts set_capture_shortcut refuses), setDelayMs, hold
+// (names of the commands that answer only at window.__fakeRelease(), instead of after their
+// delay) }.
 (() => {
   const setup = window.__fakeSetup || { account: null };
   const state = {
@@ -37,15 +37,11 @@
           resolve(null);
         });
       case "enqueue_capture":
-        return new Promise((resolve, reject) => {
-          const settle = () => {
-            if (state.failures > 0) {
-              state.failures -= 1;
-              reject("capture_queue_full");
-            } else resolve(null);
-          };
-          if (state.setup.enqueueHeld) state.held.push(settle);
-          else setTimeout(settle, state.setup.enqueueDelayMs || 0);
+        return later(cmd, state.setup.enqueueDelayMs, (resolve, reject) => {
+          if (state.failures > 0) {
+            state.failures -= 1;
+            reject("capture_queue_full");
+          } else resolve(null);
         });
       default:
         return Promise.resolve(null);
