@@ -126,6 +126,96 @@ class Window:
         self.wid = self.geo = self.ref = None
         self.rounds = []
 
+    def hide(self, cr, x11):
+        x11.events()
+        os.kill(self.child.pid, signal.SIGUSR2)
+        cr.wait_for(lambda: any(k == cr.X11.UNMAP_NOTIFY and wid == self.wid
+                                for k, wid in x11.events()), 5)
+        cr.settle(0.4)
+
+    def learn(self, cr, x11):
+        """The settled picture: shown, first box focused, over the caret's blink."""
+        os.kill(self.child.pid, signal.SIGUSR1)
+        cr.settle(1.5)
+        grabs = []
+        for _ in range(8):
+            grabs.append(x11.grab(self.geo))
+            cr.settle(0.2)
+        self.ref = cr.Reference(grabs)
+        self.hide(cr, x11)
+
+    def show(self, cr, x11):
+        """One show from hidden, timed into `rounds`, and the hide after it."""
+        x11.events()
+        empty = cr.Reference([x11.grab(self.geo)])
+        t0 = time.monotonic()
+        os.kill(self.child.pid, signal.SIGUSR1)
+        mapped = None
+        frames = cr.Frames(x11, self.geo, empty, self.ref)
+        while time.monotonic() < t0 + 5 and frames.drawn is None:
+            for kind, wid in x11.events():
+                if kind == cr.X11.MAP_NOTIFY and wid == self.wid and mapped is None:
+                    mapped = time.monotonic()
+            if mapped is not None:
+                frames.look()
+            time.sleep(0.002)
+        moments = (mapped, frames.first, frames.drawn)
+        if None not in moments:
+            self.rounds.append([(t - t0) * 1000 for t in moments])
+        cr.settle(0.3)
+        self.hide(cr, x11)
+
+    def stop(self):
+        self.child.terminate()
+        self.child.wait(10)
+
+
+def start(cr, h, x11):
+    """The plain and the asking window, loaded, found, hidden and their settled pictures
+    taken; None (with a line saying why) when they cannot be."""
+    windows = [Window(False), Window(True)]
+    if any(w.child.stdout.readline().strip() != "LOADED" for w in windows):
+        print("# the bare window did not load its page; no figures")
+        return stop(windows)
+    cr.settle(1.0)
+    for w in windows:
+        found = next(iter(h.windows_named(w.title)), None)
+        if found is None:
+            print("# the bare window is not on screen; no figures")
+            return stop(windows)
+        w.wid, w.geo = int(found), h.geometry(found)
+    # Both start shown: each is hidden before the other's settled picture is taken.
+    for w in windows:
+        w.hide(cr, x11)
+    for w in windows:
+        w.learn(cr, x11)
+    return windows
+
+
+def stop(windows):
+    for w in windows:
+        w.stop()
+    return None
+
+
+def report(cr, windows, shows):
+    plain, asking = windows
+    print(f"bare WebKitGTK window shown from hidden: {len(plain.rounds)} of {shows} shows, "
+          f"{plain.geo[2]}x{plain.geo[3]}; ms after the signal")
+    if not plain.rounds:
+        return
+    print(f"{'moment':<46}{'median':>8}{'p90':>8}{'min':>8}{'max':>8}")
+    rows = [(label, [r[i] for r in plain.rounds]) for i, label in enumerate((
+        "window mapped (MapNotify)",
+        "first frame on screen (grab = not the screen)",
+        "form drawn, first box focused (grab = settled)"))]
+    if asking.rounds:
+        rows.append(("asking first: 2 answers read, then drawn",
+                     [r[2] for r in asking.rounds]))
+    for label, xs in rows:
+        print(f"{label:<46}{statistics.median(xs):>8.1f}{cr.p90(xs):>8.1f}"
+              f"{min(xs):>8.1f}{max(xs):>8.1f}")
+
 
 def main():
     import capture_ready as cr
@@ -134,80 +224,19 @@ def main():
     shows = int(sys.argv[1]) if len(sys.argv) > 1 else 20
     helpers = [subprocess.Popen(["xcompmgr"], stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)]
-    windows = [Window(False), Window(True)]
+    windows = None
     try:
-        if any(w.child.stdout.readline().strip() != "LOADED" for w in windows):
-            print("# the bare window did not load its page; no figures")
-            return
         x11 = cr.X11()
-        cr.settle(1.0)
-        for w in windows:
-            found = next(iter(h.windows_named(w.title)), None)
-            if found is None:
-                print("# the bare window is not on screen; no figures")
-                return
-            w.wid, w.geo = int(found), h.geometry(found)
-
-        def hide(w):
-            x11.events()
-            os.kill(w.child.pid, signal.SIGUSR2)
-            cr.wait_for(lambda: any(k == cr.X11.UNMAP_NOTIFY and wid == w.wid
-                                    for k, wid in x11.events()), 5)
-            cr.settle(0.4)
-
-        # Both start shown: each is hidden before the other's settled picture is taken.
-        for w in windows:
-            hide(w)
-        for w in windows:
-            # The settled picture: shown, first box focused, over the caret's blink.
-            os.kill(w.child.pid, signal.SIGUSR1)
-            cr.settle(1.5)
-            grabs = []
-            for _ in range(8):
-                grabs.append(x11.grab(w.geo))
-                cr.settle(0.2)
-            w.ref = cr.Reference(grabs)
-            hide(w)
+        windows = start(cr, h, x11)
+        if windows is None:
+            return
         for _ in range(shows):
             for w in windows:  # in turn, so both meet the same load
-                x11.events()
-                empty = cr.Reference([x11.grab(w.geo)])
-                t0 = time.monotonic()
-                os.kill(w.child.pid, signal.SIGUSR1)
-                mapped = None
-                frames = cr.Frames(x11, w.geo, empty, w.ref)
-                while time.monotonic() < t0 + 5 and frames.drawn is None:
-                    for kind, wid in x11.events():
-                        if kind == cr.X11.MAP_NOTIFY and wid == w.wid and mapped is None:
-                            mapped = time.monotonic()
-                    if mapped is not None:
-                        frames.look()
-                    time.sleep(0.002)
-                moments = (mapped, frames.first, frames.drawn)
-                if None not in moments:
-                    w.rounds.append([(t - t0) * 1000 for t in moments])
-                cr.settle(0.3)
-                hide(w)
-        plain, asking = windows
-        print(f"bare WebKitGTK window shown from hidden: {len(plain.rounds)} of {shows} shows, "
-              f"{plain.geo[2]}x{plain.geo[3]}; ms after the signal")
-        if not plain.rounds:
-            return
-        print(f"{'moment':<46}{'median':>8}{'p90':>8}{'min':>8}{'max':>8}")
-        rows = [(label, [r[i] for r in plain.rounds]) for i, label in enumerate((
-            "window mapped (MapNotify)",
-            "first frame on screen (grab = not the screen)",
-            "form drawn, first box focused (grab = settled)"))]
-        if asking.rounds:
-            rows.append(("asking first: 2 answers read, then drawn",
-                         [r[2] for r in asking.rounds]))
-        for label, xs in rows:
-            print(f"{label:<46}{statistics.median(xs):>8.1f}{cr.p90(xs):>8.1f}"
-                  f"{min(xs):>8.1f}{max(xs):>8.1f}")
+                w.show(cr, x11)
+        report(cr, windows, shows)
     finally:
-        for w in windows:
-            w.child.terminate()
-            w.child.wait(10)
+        if windows:
+            stop(windows)
         for p in helpers:
             p.terminate()
 

@@ -13,7 +13,9 @@ grabs the key), and end at:
           last frame before hiding has the next field focused, so a stale frame does not pass.
 READY is the latest of the four. Beside them, "first frame" is the first grab after the map
 that differs from the screen without the window: WebKit's first frame of the shown view,
-before the page has answered the opening. Each loop pass reads X events, grabs once (about 0.4 ms) and
+before the page has answered the opening. After each press the two bare windows of
+bare_show.py are shown in turn, so that the floor is measured under the same load, and their
+table follows. Each loop pass reads X events, grabs once (about 0.4 ms) and
 sleeps 2 ms, so a moment is late by up to about 3 ms; AT-SPI events add their bus hop.
 Usage: capture_ready.py BINARY PORT WORKDIR [PRESSES]"""
 import ctypes
@@ -35,6 +37,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 import bar_timing  # noqa: E402
+import bare_show  # noqa: E402
 
 CAPTURE = "Quick capture"  # in the capture window's title
 TIMEOUT = 10.0  # seconds one opening may take before the round counts as missed
@@ -349,6 +352,7 @@ def main():
     if os.path.exists(h.socket_path(env)):
         os.unlink(h.socket_path(env))
     proc = h.launch(binary, env, log=work / "program.log")
+    bare = []
     try:
         if planner.wait_for(lambda r: r["kind"] == "listening", 30) is None:
             print("# the planner page did not load; no figures")
@@ -362,6 +366,9 @@ def main():
             return
         x11 = X11()
         watch = FocusWatch()
+        # The floor beside each press, in turn with it so that both meet the same load; set up
+        # before the openings that take the settled picture, so that they see the same screen.
+        bare = bare_show.start(sys.modules[__name__], h, x11) or []
 
         # Three openings, not counted: the first finds the window and the title box's accessible
         # name (and sizes the window to its card, which moves it, and may grow again once the
@@ -408,10 +415,15 @@ def main():
                 print("# Escape did not hide the capture window; stopping")
                 break
             settle(0.4)
+            for w in bare:
+                w.show(sys.modules[__name__], x11)
         report(rounds, missed, geo, "the key press (XInput 2 raw event)"
                if x11.xi_opcode is not None else "starting xdotool (no XInput 2)")
+        if bare:
+            bare_show.report(sys.modules[__name__], bare, presses)
         bar_timing.run(sys.modules[__name__], x11, presses, port)
     finally:
+        bare_show.stop(bare)
         proc.terminate()
         try:
             proc.wait(10)

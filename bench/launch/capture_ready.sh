@@ -2,7 +2,7 @@
 # Shortcut-to-ready figures of the capture window: builds the program as the end-to-end tests
 # do (against the planner stub on loopback and the recording opener), then runs
 # capture_ready.py under Xvfb with a private session bus and prints its table, then the same
-# moments of a bare WebKitGTK window (bare_show.py). A benchmark,
+# moments of a bare WebKitGTK window shown after each press (bare_show.py). A benchmark,
 # not a test: it always exits 0. Usage: bench/launch/capture_ready.sh BUILD_DIR [PRESSES]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,8 +36,4 @@ mkdir -p "$work"
 xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- \
   /usr/bin/python3 "$here/capture_ready.py" "$build/tolvane" "$port" "$work" "$presses" \
   2>"$work/stderr.log" | grep -v '^SpiRegistry daemon'
-# The floor under those figures: a bare WebKitGTK window of the same size shown from hidden.
-xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- \
-  /usr/bin/python3 "$here/bare_show.py" "$presses" 2>>"$work/stderr.log" |
-  grep -v '^SpiRegistry daemon'
 exit 0

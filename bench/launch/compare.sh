@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # This program against the bare WebKitGTK baseline (../shared/baseline, or $TOLVANE_BASELINE):
 # builds both in Release, runs them alternately in one Xvfb session (compare.py), then the
-# capture shortcut benchmark beside a bare WebKitGTK window shown from hidden (bare_show.py),
+# capture shortcut benchmark with a bare WebKitGTK window shown from hidden after each press
+# (capture_ready.py with bare_show.py's windows),
 # the first opening and first popover after a launch beside a bare window's first show and
 # first grow (first_open.py), the recognition benchmark in Chromium and the store benchmark,
 # and prints one table with the machine's load. A benchmark, not
@@ -39,12 +40,11 @@ xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
   /usr/bin/python3 "$1/compare.py" "$2/tolvane" "$3/spike" "$4" "$5" "$6"
   mkdir -p "$5/capture"
   /usr/bin/python3 "$1/capture_ready.py" "$2/tolvane" "$4" "$5/capture" 10 >"$5/capture.out" 2>/dev/null
-  /usr/bin/python3 "$1/bare_show.py" 10 >"$5/bare_show.out" 2>/dev/null
   ours=$(awk "/^READY/ { print \$6, \$7 }" "$5/capture.out")
-  bare=$(awk "/^form drawn/ { print \$(NF-3), \$(NF-2) }" "$5/bare_show.out")
+  bare=$(awk "/^form drawn, first box/ { print \$(NF-3), \$(NF-2) }" "$5/capture.out")
   echo "$ours $bare" | awk "NF == 4 { printf \"| warm opening: capture shortcut → form drawn (READY, 10 presses), ms | median %s, p90 %s | bare window shown from hidden → drawn: median %s, p90 %s | %.2f× (goal ≤ 1.1×) |\n\", \$1, \$2, \$3, \$4, \$1 / \$3 }
                             NF != 4 { print \"| warm opening: capture shortcut → form drawn | no figure | | |\" }"
-  asking=$(awk "/^asking first:/ { print \$(NF-3), \$(NF-2) }" "$5/bare_show.out")
+  asking=$(awk "/^asking first:/ { print \$(NF-3), \$(NF-2) }" "$5/capture.out")
   echo "$ours $asking" | awk "NF == 4 { printf \"| warm opening beside a bare window that reads two answers from its program before its focus, as the capture page does | median %s | bare asking: median %s, p90 %s | %.2f× |\n\", \$1, \$3, \$4, \$1 / \$3 }"
   /usr/bin/python3 "$1/first_open.py" "$2/tolvane" "$4" "$5/first" "$6" 5 2>/dev/null | grep "^[|#]"
 ' compare "$here" "$build" "$baseline" "$port" "$work" "$runs" 2>"$work/stderr.log" |
