@@ -10,12 +10,11 @@ import { normalize_recognition_locale } from "./locale";
 import { recognize_title_fields } from "./recognize";
 import { recognition_rules } from "./ruleSet";
 import type { RecognitionRuleSet } from "./types";
+import { pageSchedule, type Schedule } from "../pageSchedule";
 
 // "ł" makes the second sample a two-byte string.
 const SAMPLES = ["call tomorrow at 9:30 pm for 1h 30min on 3 march 2027", "ł 9:30 1h 3.3.2027"];
 const RULES_PER_SLICE = 2;
-
-export type Schedule = (slice: () => void) => void;
 
 function run(pattern: RegExp | undefined, text: string, way: "exec" | "test"): void {
   if (!pattern) return;
@@ -50,43 +49,6 @@ function patternSlices(set: RecognitionRuleSet, locale: string): Array<() => voi
     });
   }
   return out;
-}
-
-/** The planner page loads beside this one in the same process: the warm-up waits for it. */
-export const AFTER_LOAD_MS = 1000;
-
-/** The page's tasks: the first a while after the page's load, the rest one after another as
- *  messages the page posts itself, since a hidden page's timers are held back (to a few a
- *  second) and the warm-up would still be running at the first opening. */
-export function pageSchedule(): Schedule {
-  let started = false;
-  let channel: MessageChannel | undefined;
-  const queue: Array<() => void> = [];
-  const post = (slice: () => void) => {
-    queue.push(slice);
-    if (!channel) {
-      const made = new MessageChannel();
-      made.port1.onmessage = () => {
-        queue.shift()?.();
-        if (!queue.length && channel === made) {
-          made.port1.close();
-          channel = undefined;
-        }
-      };
-      channel = made;
-    }
-    channel.port2.postMessage(null);
-  };
-  return (slice) => {
-    if (started) return post(slice);
-    const begin = () =>
-      setTimeout(() => {
-        started = true;
-        slice();
-      }, AFTER_LOAD_MS);
-    if (typeof document === "undefined" || document.readyState === "complete") begin();
-    else addEventListener("load", begin, { once: true });
-  };
 }
 
 /** Starts the warm-up; the returned function stops what is left of it. */

@@ -392,3 +392,42 @@ describe("tag picker", () => {
     await page.context().close();
   });
 });
+
+describe("popover warm-up", () => {
+  it("lays each chip's popover content out once after the load, gone within its task, leaving the form and its focus alone", async () => {
+    const errors: string[] = [];
+    const page = await open({ account: ACCOUNT }, errors, TALL);
+    // Set before the warm-up starts, a second after the load.
+    await page.evaluate(() => {
+      const seen: string[] = [];
+      const lingered: string[] = [];
+      new MutationObserver((records) => {
+        for (const node of records.flatMap((r) => [...r.addedNodes])) {
+          if (!(node instanceof HTMLElement) || !node.classList.contains("property-popover")) continue;
+          seen.push(node.className);
+          setTimeout(() => node.isConnected && lingered.push(node.className));
+        }
+      }).observe(document.body, { subtree: true, childList: true });
+      Object.assign(window, { __warmup: { seen, lingered } });
+    });
+    const warmup = () =>
+      page.evaluate(() => (window as unknown as { __warmup: { seen: string[]; lingered: string[] } }).__warmup);
+    await expect.poll(async () => (await warmup()).seen.length, { timeout: 10_000 }).toBe(7);
+    await settle(page);
+    const { seen, lingered } = await warmup();
+    expect(seen).toEqual(
+      ["date", "time", "duration", "priority", "deadline", "repeat", "reminder"].map((c) => `property-popover property-popover-${c}`),
+    );
+    expect(lingered).toEqual([]);
+    expect(await page.$(".property-popover")).toBeNull();
+    expect(await focusedClass(page)).toBe("composer-title");
+    expect(await sizes(page)).not.toContainEqual(expect.objectContaining({ height: 560 }));
+
+    // The first popover opened after it is the real one, placed and focused as ever.
+    await page.click(chip("date"));
+    await expect.poll(() => page.$eval(".property-popover-date", (p) => (p as HTMLElement).style.opacity)).toBe("1");
+    expect(await page.getAttribute(".property-popover-date", "role")).toBe("dialog");
+    expect(errors).toEqual([]);
+    await page.context().close();
+  });
+});

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { recognition_rules, warmRecognition } from "../../src/recognition";
-import { AFTER_LOAD_MS, pageSchedule } from "../../src/recognition/warm";
+import { AFTER_LOAD_MS, pageSchedule } from "../../src/pageSchedule";
 import { normalize_recognition_locale } from "../../src/recognition/locale";
 
 /** Runs the warm-up's slices one at a time, as the page's tasks would. */

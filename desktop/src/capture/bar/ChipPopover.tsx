@@ -29,21 +29,16 @@ export interface ChipPopoverProps {
   lead?: ComponentChildren;
 }
 
+/** What a chip's popover holds below its lead; the time's text field is given `input`. */
+export function ChipChoices({ chip, input, ...p }: ContentProps & { chip: ChipKey; input: RefObject<HTMLInputElement> }) {
+  const Content = chip === "time" ? null : CONTENT[chip];
+  return Content ? <Content {...p} /> : <TimeChooser {...p} input={input} />;
+}
+
 /** A chip's popover: its heading names it, and "choose" sends a change and closes it. */
 export function ChipPopover({ chip, anchor, value, today, onChange, onClose, lead }: ChipPopoverProps) {
   const { t } = useLocale();
   const timeInput = useRef<HTMLInputElement>(null);
-  const p: ContentProps = {
-    value,
-    today,
-    send: onChange,
-    close: () => onClose(true),
-    choose: (change) => {
-      onChange(change);
-      onClose(true);
-    },
-  };
-  const Content = chip === "time" ? null : CONTENT[chip];
   return (
     <Popover
       anchor={anchor}
@@ -53,7 +48,18 @@ export function ChipPopover({ chip, anchor, value, today, onChange, onClose, lea
       onClose={onClose}
     >
       {lead}
-      {Content ? <Content {...p} /> : <TimeChooser {...p} input={timeInput} />}
+      <ChipChoices
+        chip={chip}
+        input={timeInput}
+        value={value}
+        today={today}
+        send={onChange}
+        close={() => onClose(true)}
+        choose={(change) => {
+          onChange(change);
+          onClose(true);
+        }}
+      />
     </Popover>
   );
 }

@@ -9,6 +9,7 @@ import { CHIP_FIELD, chipLayout, chipView, type BarValue, type RecognizableField
 import { BellIcon, CalendarClockIcon, CalendarIcon, ClockIcon, EllipsisIcon, PriorityIcon, RepeatIcon, TimerIcon } from "./icons";
 import { ListPicker } from "./ListPicker";
 import { ChipPopover } from "./ChipPopover";
+import { PopoverWarmup } from "./PopoverWarmup";
 import { TagPicker } from "./TagPicker";
 import type { ChipKey } from "./texts";
 import { usePropertyBarOpen } from "./usePropertyBarOpen";
@@ -114,6 +115,7 @@ export function PropertyBar(props: PropertyBarProps) {
           <span class="property-name">{t("property.more")}</span>
         </button>
       )}
+      <PopoverWarmup value={value} today={today} />
     </div>
   );
 }
