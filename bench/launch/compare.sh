@@ -29,7 +29,7 @@ if ! { cmake -S "$root" -B "$build" -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=ON \
          >>"$out/bench-compare.log" 2>&1 &&
        cmake --build "$baseline" -j"$(nproc)" >>"$out/bench-compare.log" 2>&1; }; then
   tail -n 20 "$out/bench-compare.log"
-  echo "a build failed (the baseline needs libkeybinder-3.0-dev and libayatana-appindicator3-dev). No figures."
+  echo "a build failed (the baseline needs libkeybinder-3.0-dev, libayatana-appindicator3-dev and libnotify-dev). No figures."
   exit 0
 fi
 
