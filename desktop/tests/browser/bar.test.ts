@@ -394,7 +394,7 @@ describe("tag picker", () => {
 });
 
 describe("popover warm-up", () => {
-  it("lays each chip's popover content out once after the load, gone within its task, leaving the form and its focus alone", async () => {
+  it("lays the date and time popovers' contents out once after the load, each gone within its task, leaving the form and its focus alone", async () => {
     const errors: string[] = [];
     const page = await open({ account: ACCOUNT }, errors, TALL);
     // Set before the warm-up starts, a second after the load.
@@ -412,12 +412,10 @@ describe("popover warm-up", () => {
     });
     const warmup = () =>
       page.evaluate(() => (window as unknown as { __warmup: { seen: string[]; lingered: string[] } }).__warmup);
-    await expect.poll(async () => (await warmup()).seen.length, { timeout: 10_000 }).toBe(7);
+    await expect.poll(async () => (await warmup()).seen.length, { timeout: 10_000 }).toBe(2);
     await settle(page);
     const { seen, lingered } = await warmup();
-    expect(seen).toEqual(
-      ["date", "time", "duration", "priority", "deadline", "repeat", "reminder"].map((c) => `property-popover property-popover-${c}`),
-    );
+    expect(seen).toEqual(["property-popover property-popover-date", "property-popover property-popover-time"]);
     expect(lingered).toEqual([]);
     expect(await page.$(".property-popover")).toBeNull();
     expect(await focusedClass(page)).toBe("composer-title");

@@ -1,15 +1,19 @@
 // The first layout of a text size or weight that the page has not shown yet makes WebKit look
 // the font up, walking the whole font-family list through fontconfig: 10-15 ms for each of
 // the popovers' heading, options and fields, so the first popover after a launch was placed
-// about 20 ms later than later ones. Each chip's popover content is laid out once, unseen and
-// in a task of its own, a while after the load; it is gone again before anything is painted.
+// about 20 ms later than later ones. The popovers' contents are laid out once, unseen and in
+// a task of their own each, a while after the load; each is gone again before anything is
+// painted.
 import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { pageSchedule, type Schedule } from "../../pageSchedule";
 import type { BarValue } from "./chips";
 import { ChipChoices } from "./ChipPopover";
 import type { ChipKey } from "./texts";
 
-export const WARMED_CHIPS: readonly ChipKey[] = ["date", "time", "duration", "priority", "deadline", "repeat", "reminder"];
+// Between them these two hold every text style of the popovers (the date's heading, options
+// and field; the time list's tabular figures and its chosen option's weight). The other
+// chips' contents add no style, only memory: about 2 MiB more for all of them.
+export const WARMED_CHIPS: readonly ChipKey[] = ["date", "time"];
 
 const UNSEEN = { position: "fixed", left: "-10000px", top: 0, visibility: "hidden" } as const;
 const nothing = () => {};
