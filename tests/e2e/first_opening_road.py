@@ -15,6 +15,12 @@ PAGE_SIZES = """(() => {
            card: card ? Math.ceil(card.getBoundingClientRect().height) : null };
 })()"""
 CLICK = "document.querySelector(%r).click()"
+# True once the popovers' warm-up has had time to end: it starts a second after the load and
+# takes a few milliseconds a popover.
+WARMED_UP = """(() => { const nav = performance.getEntriesByType("navigation")[0];
+  return !!nav && nav.loadEventEnd > 0 && performance.now() > nav.loadEventEnd + 2500; })()"""
+FORM_STATE = """({ focused: document.activeElement && document.activeElement.className,
+  popovers: document.querySelectorAll(".property-popover").length })"""
 FOCUSED = ("Array.prototype.indexOf.call(document.getElementsByTagName('*'), "
            "document.activeElement)")
 
@@ -72,6 +78,14 @@ def steps(check, page):
           "card's height", shown and sizes.get("box") == 26 and geo and geo[3] == sizes.get("card"),
           f"{sizes} {geo}")
     check("first show: the window is centred for the size it is shown at", centred(geo), str(geo))
+    # The popovers' warm-up (a second after the load, most often while this first show is up)
+    # leaves the focus, the form and the window as they were.
+    h.wait_until(lambda: page.evaluate(WARMED_UP), 30)
+    after = page.evaluate(FORM_STATE) or {}
+    check("first show: after the popovers' warm-up the title keeps the focus, no popover is in "
+          "the page and the window keeps its size",
+          page.evaluate(WARMED_UP) and after.get("focused") == "composer-title" and
+          after.get("popovers") == 0 and h.capture_geometry() == geo, f"{after} {geo}")
 
     # A popover grows the window; the window manager moves it; it closes and the window hides.
     h.sh("xdotool", "type", "--delay", "40", "Plan")
