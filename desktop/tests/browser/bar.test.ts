@@ -394,7 +394,7 @@ describe("tag picker", () => {
 });
 
 describe("popover warm-up", () => {
-  it("lays the date and time popovers' contents out once after the load, each gone within its task, leaving the form and its focus alone", async () => {
+  it("lays the date and time popovers' contents out once after the load and places the first, each gone within its task, leaving the form, its focus and no observer behind", async () => {
     const errors: string[] = [];
     const page = await open({ account: ACCOUNT }, errors, TALL);
     // Set before the warm-up starts, a second after the load.
@@ -408,15 +408,59 @@ describe("popover warm-up", () => {
           setTimeout(() => node.isConnected && lingered.push(node.className));
         }
       }).observe(document.body, { subtree: true, childList: true });
-      Object.assign(window, { __warmup: { seen, lingered } });
+      // What the warm-up's placing starts to follow its box must all be stopped again.
+      const warming = () => document.querySelector(".property-popover[aria-hidden='true']") !== null;
+      const following = new Set<unknown>();
+      let followed = 0;
+      const start = (key: unknown) => {
+        if (!warming()) return;
+        following.add(key);
+        followed++;
+      };
+      for (const Observer of [ResizeObserver, IntersectionObserver]) {
+        const { observe, disconnect } = Observer.prototype;
+        Observer.prototype.observe = function (this: ResizeObserver & IntersectionObserver, ...args: [Element]) {
+          start(this);
+          return observe.apply(this, args);
+        };
+        Observer.prototype.disconnect = function (this: ResizeObserver & IntersectionObserver) {
+          following.delete(this);
+          return disconnect.call(this);
+        };
+      }
+      const { addEventListener: add, removeEventListener: remove } = EventTarget.prototype;
+      // One key per target, type and listener.
+      const keys = new WeakMap<object, Map<string, WeakMap<object, object>>>();
+      const key = (target: EventTarget, type: string, listener: object) => {
+        const types = keys.get(target) ?? keys.set(target, new Map()).get(target)!;
+        const listeners = types.get(type) ?? types.set(type, new WeakMap()).get(type)!;
+        return listeners.get(listener) ?? listeners.set(listener, {}).get(listener)!;
+      };
+      EventTarget.prototype.addEventListener = function (this: EventTarget, type, listener, options) {
+        if (listener && (type === "scroll" || type === "resize")) start(key(this, type, listener));
+        return add.call(this, type, listener, options);
+      };
+      EventTarget.prototype.removeEventListener = function (this: EventTarget, type, listener, options) {
+        if (listener) following.delete(key(this, type, listener));
+        return remove.call(this, type, listener, options);
+      };
+      Object.assign(window, {
+        __warmup: { seen, lingered, following: () => ({ started: followed, left: following.size }) },
+      });
     });
     const warmup = () =>
-      page.evaluate(() => (window as unknown as { __warmup: { seen: string[]; lingered: string[] } }).__warmup);
+      page.evaluate(() => {
+        const w = (window as unknown as { __warmup: { seen: string[]; lingered: string[]; following: () => object } })
+          .__warmup;
+        return { seen: w.seen, lingered: w.lingered, following: w.following() };
+      });
     await expect.poll(async () => (await warmup()).seen.length, { timeout: 10_000 }).toBe(2);
     await settle(page);
-    const { seen, lingered } = await warmup();
+    const { seen, lingered, following } = await warmup();
     expect(seen).toEqual(["property-popover property-popover-date", "property-popover property-popover-time"]);
     expect(lingered).toEqual([]);
+    expect(following).toEqual({ started: expect.any(Number), left: 0 });
+    expect((following as { started: number }).started).toBeGreaterThan(0);
     expect(await page.$(".property-popover")).toBeNull();
     expect(await focusedClass(page)).toBe("composer-title");
     expect(await sizes(page)).not.toContainEqual(expect.objectContaining({ height: 560 }));

@@ -3,12 +3,14 @@
 // the popovers' heading, options and fields, so the first popover after a launch was placed
 // about 20 ms later than later ones. The popovers' contents are laid out once, unseen and in
 // a task of their own each, a while after the load; each is gone again before anything is
-// painted.
+// painted. The first is also placed once, as a popover is: the engine compiles the placing
+// code (about 40 functions) when it first runs, some 10 ms of the first click otherwise.
 import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { pageSchedule, type Schedule } from "../../pageSchedule";
 import type { BarValue } from "./chips";
 import { ChipChoices } from "./ChipPopover";
 import type { ChipKey } from "./texts";
+import { follow } from "./useFloating";
 
 // Between them these two hold every text style of the popovers (the date's heading, options
 // and field; the time list's tabular figures and its chosen option's weight). The other
@@ -45,12 +47,26 @@ export function PopoverWarmup({ value, today }: { value: BarValue; today: string
 
   useLayoutEffect(() => {
     if (!laying) return;
-    box.current?.getBoundingClientRect();
-    // Gone again within this task, so no frame and no other task ever sees it.
-    setLaying(null);
-    const at = laying.at + 1;
-    if (at < WARMED_CHIPS.length) next.current?.(() => setLaying({ at }));
-    else pageWarmup = "done";
+    const el = box.current;
+    el?.getBoundingClientRect();
+    const done = () => {
+      // Gone again within this task, so no frame and no other task ever sees it.
+      setLaying(null);
+      const at = laying.at + 1;
+      if (at < WARMED_CHIPS.length) next.current?.(() => setLaying({ at }));
+      else pageWarmup = "done";
+    };
+    const anchor = el?.parentElement;
+    if (laying.at > 0 || !el || !anchor) {
+      done();
+      return;
+    }
+    // Placed in promise jobs, which still run within this task; stopped at the first position.
+    const stop = follow(anchor, el, "bottom-start", 6, 0, () => {
+      stop();
+      done();
+    });
+    return stop;
   }, [laying]);
 
   const chip = laying && WARMED_CHIPS[laying.at];
