@@ -41,11 +41,19 @@ const E =
 const A = "(?:ほど|くらい|ぐらい|程度)?";
 const MINUTES = `(?:(?<min>${D}{1,2})分|(?<half>半))?`;
 
-/** Full-width digits as ASCII, then the number; a single numeral 一 to 十 is 1 to 10. */
+const isFullWidthFigure = (code: number) => (code >= 0xff10 && code <= 0xff19) || code === 0xff0e; // ０-９ and ．
+
+/** Full-width digits as ASCII, then the number; a single numeral 一 to 十 is 1 to 10. No pattern
+ *  here: one only this rarely met would be compiled on the keystroke that first meets it. */
 function count(text: string): number {
   const numeral = NUMERALS.indexOf(text);
   if (text.length === 1 && numeral >= 0) return numeral + 1;
-  return Number(text.replace(/[０-９．]/g, (ch) => String.fromCharCode(ch.charCodeAt(0) - 0xfee0)));
+  let ascii = "";
+  for (let i = 0; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    ascii += isFullWidthFigure(code) ? String.fromCharCode(code - 0xfee0) : text[i];
+  }
+  return Number(ascii);
 }
 
 function rule(

@@ -1,20 +1,24 @@
 // Compiling everything a title can need ahead of the first keystroke: the rule set, every
-// pattern (most are built only when a title first needs them) and the date parser. The
-// engine compiles a pattern apart for each way it is run (`exec` or `test`) and each kind of
-// string (Latin-1 or not), and V8 to machine code only on its second run: each runs twice on
-// a sample of each kind, and only the way recognition runs it, as code for the other way
-// would only take memory. The work is cut into slices, one per task, so an opening that
-// comes in between waits for one slice at most. In the page it starts only once the launch
-// is over, as the planner page shares this page's process.
+// pattern and every test of a match's words (most are built only when a title first needs
+// them) and the date parser. The engine compiles a pattern apart for each way it is run
+// (`exec` or `test`) and each kind of string (Latin-1 or not), and V8 to machine code only on
+// its second run: each runs twice on a sample of each kind, and only the way recognition runs
+// it, as code for the other way would only take memory. The work is cut into slices, one per
+// task, so an opening that comes in between waits for one slice at most. In the page it
+// starts only once the launch is over, as the planner page shares this page's process.
 import { normalize_recognition_locale } from "./locale";
 import { recognize_title_fields } from "./recognize";
 import { recognition_rules } from "./ruleSet";
 import type { RecognitionRuleSet } from "./types";
+import { wholeMatchers } from "./words";
 import { pageSchedule, type Schedule } from "../pageSchedule";
 
-// "ł" makes the second sample a two-byte string.
-const SAMPLES = ["call tomorrow at 9:30 pm for 1h 30min on 3 march 2027", "ł 9:30 1h 3.3.2027"];
+const LATIN_1 = "call tomorrow at 9:30 pm for 1h 30min on 3 march 2027 or 3.3.2027";
+// "ł" makes the second sample a two-byte string, and so each part a match takes from it: the
+// same words lead the tests that read a match down the same ways.
+const SAMPLES = [LATIN_1, `ł ${LATIN_1}`];
 const RULES_PER_SLICE = 2;
+const MATCHERS_PER_SLICE = 40;
 
 function run(pattern: RegExp | undefined, text: string, way: "exec" | "test"): void {
   if (!pattern) return;
@@ -47,6 +51,14 @@ function patternSlices(set: RecognitionRuleSet, locale: string): Array<() => voi
         recognize_title_fields(text, locale);
       }
     });
+    // The tests that read a match's words (which month, hours or minutes): each is built on
+    // its first call.
+    for (let from = 0; from < wholeMatchers.length; from += MATCHERS_PER_SLICE) {
+      const tests = wholeMatchers.slice(from, from + MATCHERS_PER_SLICE);
+      out.push(() => {
+        for (let i = 0; i < 2; i++) for (const test of tests) test(text);
+      });
+    }
   }
   return out;
 }

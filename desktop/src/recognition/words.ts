@@ -59,11 +59,19 @@ export function slot(list: WordList | undefined, filter: WordFilter): string | n
   return alternation(activeWords(list, filter));
 }
 
+export type WholeMatcher = (text: string) => boolean;
+
+const matchers: WholeMatcher[] = [];
+/** Every test `wholeMatcher` has made, for the warm-up to build and run ahead of need. */
+export const wholeMatchers: readonly WholeMatcher[] = matchers;
+
 /** A test that a text is one of the words, whole and case-insensitive. */
-export function wholeMatcher(words: readonly string[]): (text: string) => boolean {
+export function wholeMatcher(words: readonly string[]): WholeMatcher {
   const alt = alternation(words);
   if (!alt) return () => false;
-  // Built when first asked: most are never needed.
+  // Built when first asked, by the warm-up in the page.
   let re: RegExp | undefined;
-  return (text) => (re ??= new RegExp(`^${alt}$`, "iu")).test(text);
+  const test: WholeMatcher = (text) => (re ??= new RegExp(`^${alt}$`, "iu")).test(text);
+  matchers.push(test);
+  return test;
 }

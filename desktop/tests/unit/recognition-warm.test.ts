@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { recognition_rules, warmRecognition } from "../../src/recognition";
+import { recognition_rules, recognize_title_fields, warmRecognition } from "../../src/recognition";
 import { AFTER_LOAD_MS, pageSchedule } from "../../src/pageSchedule";
 import { normalize_recognition_locale } from "../../src/recognition/locale";
 
@@ -62,6 +62,69 @@ describe("warmRecognition", { timeout: 60_000 }, () => {
     expect([...tested.flatMap((re) => other(re, "test")), ...set.rules.flatMap((r) => other(r.pattern, "exec"))]).toEqual(
       [],
     );
+  });
+
+  // Titles as a first keystroke meets them, in a code's own words; each is typed again with a
+  // two-byte character.
+  const TYPED: Record<string, string> = {
+    en: "call Anna tomorrow at 6 pm for 2 hours about the plan on 3 march",
+    de: "Arzt morgen um 14 Uhr für 2 Stunden am 3. März",
+    es: "llamar mañana a las 5 de la tarde durante 1 hora el 3 de marzo",
+    pl: "zadzwoń jutro o 15 przez 2 godziny 3 marca",
+    fr: "réunion lundi à 14h pendant 30 minutes le 3 mars",
+    fi: "palaveri huomenna kello 9 2 tunnin ajan 3. maaliskuuta",
+    ja: "明日１５時に会議を３０分ほど",
+  };
+
+  it.each(Object.keys(TYPED))("leaves %s no pattern to build or to run for a first or second time while typing", (locale) => {
+    // Per pattern text and kind of string: the engine shares the compiled code of equal
+    // patterns, compiles on a first run and, in V8, again to machine code on the second.
+    const runs = new Map<string, number>();
+    let typing = false;
+    const fresh = new Set<string>();
+    let inStack = false; // reading a stack runs the test runner's own patterns
+    const fromDateParser = () => {
+      inStack = true;
+      try {
+        return new Error().stack?.includes("chrono-node") ?? false;
+      } finally {
+        inStack = false;
+      }
+    };
+    const note = (re: RegExp, text: string) => {
+      if (inStack) return;
+      let wide = 0;
+      for (let i = 0; i < text.length; i++) wide |= text.charCodeAt(i) > 0xff ? 1 : 0;
+      const key = `/${re.source}/${re.flags} on ${wide ? "two-byte" : "Latin-1"}`;
+      const got = runs.get(key) ?? 0;
+      // The date parser's own patterns are left out: which of them run depends on the text.
+      if (typing && got < 2 && !fromDateParser()) fresh.add(key.slice(0, 90));
+      runs.set(key, got + 1);
+    };
+    const { exec, test } = RegExp.prototype;
+    let inTest = 0; // test() runs the replaced exec() itself
+    vi.spyOn(RegExp.prototype, "test").mockImplementation(function (this: RegExp, text: string) {
+      note(this, String(text));
+      inTest++;
+      try {
+        return test.call(this, text);
+      } finally {
+        inTest--;
+      }
+    });
+    vi.spyOn(RegExp.prototype, "exec").mockImplementation(function (this: RegExp, text: string) {
+      if (!inTest) note(this, String(text));
+      return exec.call(this, text);
+    });
+    const s = slicer();
+    warmRecognition(locale, s.schedule);
+    while (s.queue.length) s.step();
+    typing = true;
+    const reference = new Date(2026, 11, 16, 12);
+    for (const title of [TYPED[locale]!, `${TYPED[locale]} €`]) {
+      for (let end = 1; end <= title.length; end++) recognize_title_fields(title.slice(0, end), locale, reference);
+    }
+    expect([...fresh]).toEqual([]);
   });
 
   it("builds the rule set in a slice of its own and stops when told", () => {
