@@ -9,6 +9,25 @@ function slicer() {
   return { schedule: (slice: () => void) => void queue.push(slice), step: () => queue.shift()?.(), queue };
 }
 
+/** Calls `note` for each run of a pattern, once, with the way it was run. */
+function spyOnRuns(note: (re: RegExp, text: string, way: "exec" | "test") => void) {
+  const { exec, test } = RegExp.prototype;
+  let inTest = 0; // test() runs the replaced exec() itself
+  vi.spyOn(RegExp.prototype, "test").mockImplementation(function (this: RegExp, text: string) {
+    note(this, String(text), "test");
+    inTest++;
+    try {
+      return test.call(this, text);
+    } finally {
+      inTest--;
+    }
+  });
+  vi.spyOn(RegExp.prototype, "exec").mockImplementation(function (this: RegExp, text: string) {
+    if (!inTest) note(this, String(text), "exec");
+    return exec.call(this, text);
+  });
+}
+
 describe("warmRecognition", { timeout: 60_000 }, () => {
   afterEach(() => vi.restoreAllMocks());
 
@@ -37,21 +56,7 @@ describe("warmRecognition", { timeout: 60_000 }, () => {
     // The engine compiles a pattern apart for exec and test: the other way's code is only memory.
     const ways = new Map<RegExp, Set<string>>();
     const note = (re: RegExp, way: string) => (ways.get(re) ?? ways.set(re, new Set()).get(re)!).add(way);
-    const { exec, test } = RegExp.prototype;
-    let inTest = 0; // test() runs the replaced exec() itself
-    vi.spyOn(RegExp.prototype, "test").mockImplementation(function (this: RegExp, text: string) {
-      note(this, "test");
-      inTest++;
-      try {
-        return test.call(this, text);
-      } finally {
-        inTest--;
-      }
-    });
-    vi.spyOn(RegExp.prototype, "exec").mockImplementation(function (this: RegExp, text: string) {
-      if (!inTest) note(this, "exec");
-      return exec.call(this, text);
-    });
+    spyOnRuns((re, _text, way) => note(re, way));
     const s = slicer();
     warmRecognition(locale, s.schedule);
     while (s.queue.length) s.step();
@@ -101,21 +106,7 @@ describe("warmRecognition", { timeout: 60_000 }, () => {
       if (typing && got < 2 && !fromDateParser()) fresh.add(key.slice(0, 90));
       runs.set(key, got + 1);
     };
-    const { exec, test } = RegExp.prototype;
-    let inTest = 0; // test() runs the replaced exec() itself
-    vi.spyOn(RegExp.prototype, "test").mockImplementation(function (this: RegExp, text: string) {
-      note(this, String(text));
-      inTest++;
-      try {
-        return test.call(this, text);
-      } finally {
-        inTest--;
-      }
-    });
-    vi.spyOn(RegExp.prototype, "exec").mockImplementation(function (this: RegExp, text: string) {
-      if (!inTest) note(this, String(text));
-      return exec.call(this, text);
-    });
+    spyOnRuns((re, text) => note(re, text));
     const s = slicer();
     warmRecognition(locale, s.schedule);
     while (s.queue.length) s.step();
