@@ -106,7 +106,7 @@ describe("warmRecognition", { timeout: 60_000 }, () => {
       if (typing && got < 2 && !fromDateParser()) fresh.add(key.slice(0, 90));
       runs.set(key, got + 1);
     };
-    spyOnRuns((re, text) => note(re, text));
+    spyOnRuns(note);
     const s = slicer();
     warmRecognition(locale, s.schedule);
     while (s.queue.length) s.step();

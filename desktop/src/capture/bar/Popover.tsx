@@ -19,10 +19,14 @@ export interface PopoverProps {
 
 const FOCUSABLE = "button:not(:disabled), input:not(:disabled), [tabindex='0']";
 
-/** A box below its anchor, aligned to the anchor's start, 6 pixels away. */
+/** Where a popover sits: below its anchor, aligned to the anchor's start, 6 pixels away. */
+export const POPOVER_PLACEMENT = "bottom-start";
+export const POPOVER_GAP = 6;
+
+/** A box placed at `POPOVER_PLACEMENT` against its anchor. */
 export function Popover(props: PopoverProps) {
   const box = useRef<HTMLDivElement>(null);
-  useFloating(props.anchor, box, "bottom-start", 6, isInsideShell() ? PICKER_MIN_HEIGHT : 0);
+  useFloating(props.anchor, box, POPOVER_PLACEMENT, POPOVER_GAP, isInsideShell() ? PICKER_MIN_HEIGHT : 0);
   const close = useRef(props.onClose);
   close.current = props.onClose;
 

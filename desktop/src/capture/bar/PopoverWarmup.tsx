@@ -9,6 +9,7 @@ import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { pageSchedule, type Schedule } from "../../pageSchedule";
 import type { BarValue } from "./chips";
 import { ChipChoices } from "./ChipPopover";
+import { POPOVER_GAP, POPOVER_PLACEMENT } from "./Popover";
 import type { ChipKey } from "./texts";
 import { follow } from "./useFloating";
 
@@ -62,7 +63,7 @@ export function PopoverWarmup({ value, today }: { value: BarValue; today: string
       return;
     }
     // Placed in promise jobs, which still run within this task; stopped at the first position.
-    const stop = follow(anchor, el, "bottom-start", 6, 0, () => {
+    const stop = follow(anchor, el, POPOVER_PLACEMENT, POPOVER_GAP, 0, () => {
       stop();
       done();
     });
