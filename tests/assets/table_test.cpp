@@ -50,6 +50,19 @@ TEST(AssetTable, HoldsThePageItsScriptsAndTheMascots) {
     }
 }
 
+// The tests build the page without an analytics service: its client, the largest module
+// there is, must then be left out rather than loaded and never started.
+TEST(AssetTable, PageWithoutAnalyticsHoldsNoAnalyticsClient) {
+    for (std::size_t i = 0; i < asset_table::kEntryCount; ++i) {
+        std::string_view p = asset_table::kEntries[i].path;
+        if (!is_script(p)) continue;
+        auto bytes = lookup_asset(p);
+        ASSERT_TRUE(bytes) << p;
+        std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        EXPECT_EQ(text.find("posthog"), std::string_view::npos) << p;
+    }
+}
+
 TEST(AssetTable, LookupIsExact) {
     using namespace std::string_view_literals;
     for (std::string_view p :
