@@ -1,12 +1,13 @@
 // The frame around every table pattern and the guard a table puts around its days and times.
 import type { RecognitionTable } from "./tables/types";
 import type { RecognitionContext, RecognitionRule, RecognitionRuleSet, RecognizedField, Resolved } from "./types";
+import { imageRegExp } from "./image";
 import { activeWords, alternation, slot, WORD_END, WORD_START, type WordFilter } from "./words";
 
 export interface GuardParts {
   /** Inline lookaheads for a pattern, or "". */
   after: string;
-  /** The same conditions as sticky tests at a match's start and end. */
+  /** The same conditions as sticky tests at a match's start and end, on the working text's image. */
   test: RecognitionRuleSet["guard"];
 }
 
@@ -32,22 +33,23 @@ export function tableGuard(table: RecognitionTable, filter: WordFilter): GuardPa
   return {
     after: followed.map((f) => `(?!${f})`).join(""),
     test: {
-      before: preceded ? new RegExp(`(?<=${preceded})`, "iuy") : undefined,
-      after: followed.length ? new RegExp(`(?:${followed.join("|")})`, "iuy") : undefined,
+      before: preceded ? imageRegExp(`(?<=${preceded})`, "iuy") : undefined,
+      after: followed.length ? imageRegExp(`(?:${followed.join("|")})`, "iuy") : undefined,
     },
   };
 }
 
 export const NO_GUARD = NONE;
 
-const FRAME_CHAR = /[\p{L}\p{N}_#@]/iu;
+let frameChar: RegExp | undefined;
 
-/** The character before `index` is a letter, number, "_", "#" or "@". */
+/** The character before `index` of an image is a letter, number, "_", "#" or "@". */
 function afterFrameChar(text: string, index: number): boolean {
   if (index === 0) return false;
   const low = text.charCodeAt(index - 1);
   const pair = index >= 2 && low >= 0xdc00 && low <= 0xdfff && (text.charCodeAt(index - 2) & 0xfc00) === 0xd800;
-  return FRAME_CHAR.test(text.slice(pair ? index - 2 : index - 1, index));
+  frameChar ??= imageRegExp("[\\p{L}\\p{N}_#@]", "iu");
+  return frameChar.test(text.slice(pair ? index - 2 : index - 1, index));
 }
 
 const isDigit = (code: number) => code >= 0x30 && code <= 0x39;
@@ -63,12 +65,14 @@ function insideNumber(text: string, index: number): boolean {
 const outsideFrame = (text: string, index: number) => afterFrameChar(text, index) || insideNumber(text, index);
 
 export interface Framed {
-  /** Built on first use, then kept: most titles never need most patterns. */
+  /** Built on first use, then kept; it reads the working text's image and gives the offsets
+   *  of its groups, as what they hold is read from the text itself. */
   readonly pattern: RegExp;
   /** The body alone: where it finds nothing, neither does the pattern. Built on first use. */
   readonly prefilter: RegExp;
-  /** The conditions on a match's start, tested apart from the pattern: a lookbehind with a
-   *  Unicode property class in each of some hundred patterns makes compiling them slow. */
+  /** The conditions on a match's start in the image, tested apart from the pattern: a
+   *  lookbehind with a Unicode property class in each of some hundred patterns makes
+   *  compiling them slow. */
   startBlocked(text: string, index: number): boolean;
 }
 
@@ -80,11 +84,11 @@ export function framed(body: string, guard: GuardParts = NONE): Framed {
   let prefilter: RegExp | undefined;
   return {
     get pattern() {
-      pattern ??= new RegExp(`(?:${body})${guard.after}${WORD_END}`, "giu");
+      pattern ??= imageRegExp(`(?:${body})${guard.after}${WORD_END}`, "giud");
       return pattern;
     },
     get prefilter() {
-      prefilter ??= new RegExp(body, "iu");
+      prefilter ??= imageRegExp(body, "iu");
       return prefilter;
     },
     startBlocked: before
@@ -113,6 +117,7 @@ export function framedRule(
     },
     startBlocked: f.startBlocked,
     resolve,
+    onImage: true,
     ja: false,
   };
 }

@@ -67,6 +67,7 @@ function rule(
     field,
     pattern: new RegExp(body, "gu"),
     resolve: (m, ctx) => resolve(m.groups ?? {}, ctx),
+    onImage: false,
     ja: true,
   };
 }

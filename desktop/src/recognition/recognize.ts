@@ -1,6 +1,7 @@
 // Reading day, time and duration out of a task title.
 import { inRecordRange, localDateText, makeContext } from "./calendar";
 import { parseDates } from "./dateParser";
+import { imageOf, imageRegExp } from "./image";
 import { normalize_recognition_locale } from "./locale";
 import { recognition_rules } from "./ruleSet";
 import { TABLES } from "./tables";
@@ -12,63 +13,78 @@ const MAX_TITLE_UNITS = 500;
 const TIME_ZONE = /\b(?:UTC|GMT|CET|CEST|EET|EEST|BST|PST|EST|JST)\b/;
 const JAPANESE_REFUSAL = /毎|隔週/;
 const JAPANESE = /[\u3040-\u30ff\u3400-\u9fff]/;
-const MASK_WITH_AT = /https?:\/\/\S+|[#@][\p{L}\p{N}_-]+|\S+@\S+/gu;
-const MASK = /https?:\/\/\S+|#[\p{L}\p{N}_-]+/gu;
 const NUMERIC_DATE = /\d{1,2}[/.]\d{1,2}(?:[/.]\d{2,4})?/g;
 
+// Case-sensitive, so they read the working text itself.
+const MASK_WITH_AT = /https?:\/\/\S+|[#@][\p{L}\p{N}_-]+|\S+@\S+/gu;
+const MASK = /https?:\/\/\S+|#[\p{L}\p{N}_-]+/gu;
+
 let everyPattern: RegExp | undefined;
-function repeats(title: string): boolean {
-  everyPattern ??= new RegExp(`${WORD_START}${alternation(TABLES.flatMap((t) => t.every ?? []))}${WORD_END}`, "iu");
-  return everyPattern.test(title);
+
+function repeats(image: string): boolean {
+  everyPattern ??= imageRegExp(`${WORD_START}${alternation(TABLES.flatMap((t) => t.every ?? []))}${WORD_END}`, "iu");
+  return everyPattern.test(image);
 }
 
-function refused(title: string): boolean {
-  return (
-    title.trim() === "" ||
-    title.length > MAX_TITLE_UNITS ||
-    TIME_ZONE.test(title) ||
-    JAPANESE_REFUSAL.test(title) ||
-    repeats(title)
-  );
-}
+const refused = (title: string, image: string) =>
+  TIME_ZONE.test(title) || JAPANESE_REFUSAL.test(title) || repeats(image);
 
 const SPACES = " ".repeat(MAX_TITLE_UNITS);
 
 /** The working copy keeps the title's offsets: blanked stretches become spaces, unit for unit.
- *  The text is made anew only when read after a blank, not on every blank: each new string is
- *  garbage a keystroke's collection pays for. */
+ *  It is read as text and as its image (image.ts). Each is made anew only when read after a
+ *  blank, not on every blank: each new string is garbage a keystroke's collection pays for. */
 class Working {
   private readonly title: string;
+  private readonly titleImage: string;
   private current: string;
+  private currentImage: string;
   private stale = false;
+  private staleImage = false;
   private readonly blanked: Uint8Array;
-  constructor(title: string) {
+  constructor(title: string, image: string) {
     this.title = title;
+    this.titleImage = image;
     this.current = title;
+    this.currentImage = image;
     this.blanked = new Uint8Array(title.length);
+  }
+  private compose(from: string): string {
+    const parts: string[] = [];
+    const b = this.blanked;
+    for (let at = 0; at < b.length; ) {
+      let to = at + 1;
+      while (to < b.length && b[to] === b[at]) to++;
+      parts.push(b[at] ? SPACES.slice(0, to - at) : from.slice(at, to));
+      at = to;
+    }
+    return parts.join("");
   }
   get text(): string {
     if (this.stale) {
-      const parts: string[] = [];
-      const b = this.blanked;
-      for (let at = 0; at < b.length; ) {
-        let to = at + 1;
-        while (to < b.length && b[to] === b[at]) to++;
-        parts.push(b[at] ? SPACES.slice(0, to - at) : this.title.slice(at, to));
-        at = to;
-      }
-      this.current = parts.join("");
+      this.current = this.compose(this.title);
       this.stale = false;
     }
     return this.current;
+  }
+  get image(): string {
+    if (this.staleImage) {
+      this.currentImage = this.compose(this.titleImage);
+      this.staleImage = false;
+    }
+    return this.currentImage;
+  }
+  read(onImage: boolean): string {
+    return onImage ? this.image : this.text;
   }
   blank(start: number, end: number): void {
     if (end <= start) return;
     this.blanked.fill(1, start, end);
     this.stale = true;
+    this.staleImage = true;
   }
-  blankAll(pattern: RegExp, startBlocked?: (text: string, index: number) => boolean): void {
-    const text = this.text;
+  blankAll(pattern: RegExp, onImage: boolean, startBlocked?: (text: string, index: number) => boolean): void {
+    const text = this.read(onImage);
     pattern.lastIndex = 0;
     for (let m = pattern.exec(text); m; m = pattern.exec(text)) {
       if (startBlocked?.(text, m.index)) {
@@ -86,6 +102,24 @@ class Working {
   }
 }
 
+/** An image pattern's match as the resolvers read it: its text and groups from the title. A
+ *  match that is resolved crosses no blank, so the title holds what the working text holds. */
+function titleMatch(m: RegExpExecArray, title: string): RegExpExecArray {
+  const out = [title.slice(m.index, m.index + m[0].length)] as unknown as RegExpExecArray;
+  out.index = m.index;
+  out.input = title;
+  const spans = m.indices?.groups;
+  if (spans) {
+    const groups: Record<string, string | undefined> = {};
+    for (const name in spans) {
+      const span = spans[name];
+      groups[name] = span && title.slice(span[0], span[1]);
+    }
+    out.groups = groups as Record<string, string>;
+  }
+  return out;
+}
+
 function guarded(set: RecognitionRuleSet, field: RecognizedField, text: string, start: number, end: number) {
   const at = (test: RegExp | undefined, index: number) => {
     if (!test) return false;
@@ -97,12 +131,14 @@ function guarded(set: RecognitionRuleSet, field: RecognizedField, text: string, 
 }
 
 export function recognize_title_fields(title: string, locale: string, reference: Date = new Date()): RecognizedSpan[] {
-  if (refused(title)) return [];
+  if (title.trim() === "" || title.length > MAX_TITLE_UNITS) return [];
+  const image = imageOf(title);
+  if (refused(title, image)) return [];
   const code = normalize_recognition_locale(locale);
   const set = recognition_rules(code);
   const context = makeContext(reference);
-  const working = new Working(title);
-  working.blankAll(title.includes("@") ? MASK_WITH_AT : MASK);
+  const working = new Working(title, image);
+  working.blankAll(title.includes("@") ? MASK_WITH_AT : MASK, false);
   const japanese = JAPANESE.test(title);
   const spans: RecognizedSpan[] = [];
   const record = (field: RecognizedField, value: string | number, start: number, end: number) =>
@@ -111,10 +147,12 @@ export function recognize_title_fields(title: string, locale: string, reference:
   for (const rule of set.rules) {
     if (rule.ja && !japanese) continue;
     if (rule.field === null) {
-      if (!rule.prefilter || rule.prefilter.test(working.text)) working.blankAll(rule.pattern, rule.startBlocked);
+      if (!rule.prefilter || rule.prefilter.test(working.read(rule.onImage))) {
+        working.blankAll(rule.pattern, rule.onImage, rule.startBlocked);
+      }
       continue;
     }
-    const snapshot = working.text;
+    const snapshot = working.read(rule.onImage);
     if (rule.prefilter && !rule.prefilter.test(snapshot)) continue;
     const recorded: Array<[number, number]> = [];
     rule.pattern.lastIndex = 0;
@@ -126,13 +164,13 @@ export function recognize_title_fields(title: string, locale: string, reference:
         continue;
       }
       if (end === start) rule.pattern.lastIndex++;
-      const value = rule.resolve(m, context);
+      const value = rule.resolve(rule.onImage ? titleMatch(m, title) : m, context);
       if (value === undefined || (rule.field === "day" && typeof value === "string" && !inRecordRange(value))) continue;
       if (value === BLOCK) {
         working.blank(start, end);
         continue;
       }
-      if (guarded(set, rule.field, working.text, start, end)) continue;
+      if (guarded(set, rule.field, working.image, start, end)) continue;
       record(rule.field, value, start, end);
       recorded.push([start, end]);
     }
@@ -140,7 +178,7 @@ export function recognize_title_fields(title: string, locale: string, reference:
   }
 
   if (code === "en" || code === "de" || code === "es") {
-    working.blankAll(NUMERIC_DATE);
+    working.blankAll(NUMERIC_DATE, false);
     for (const r of parseDates(code, working.text, reference)) {
       if (r.end !== undefined || r.start.isCertain("hour") || !r.start.isCertain("day")) continue;
       if (working.crossesBlank(r.index, r.index + r.text.length)) continue;

@@ -2,6 +2,7 @@
 import { crossTableRules, type ListedTable } from "./crossRules";
 import { NO_GUARD, tableGuard } from "./frame";
 import { japaneseRules } from "./japanese";
+import { imageRegExp } from "./image";
 import type { RecognitionCode } from "./locale";
 import { TABLES } from "./tables";
 import { buildTableRules } from "./tableRules";
@@ -29,7 +30,7 @@ function build(code: RecognitionCode): RecognitionRuleSet {
   return {
     rules,
     guard: ownGuard.test,
-    durationGuard: at ? new RegExp(`(?<=${WORD_START}${at}\\s+)`, "iuy") : undefined,
+    durationGuard: at ? imageRegExp(`(?<=${WORD_START}${at}\\s+)`, "iuy") : undefined,
   };
 }
 

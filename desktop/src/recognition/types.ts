@@ -37,13 +37,17 @@ export interface RecognitionRule {
   readonly prefilter?: RegExp;
   /** A start the pattern may not match at (tested apart from the pattern); absent: any. */
   startBlocked?(text: string, index: number): boolean;
+  /** Given the match with what it holds read from the working text itself. */
   resolve(match: RegExpExecArray, context: RecognitionContext): Resolved;
+  /** The patterns read the working text's one-byte image (image.ts), not the text. */
+  onImage: boolean;
   ja: boolean;
 }
 
 export interface RecognitionRuleSet {
   rules: readonly RecognitionRule[];
-  /** Tests applied at the match: `before` at the match's start, `after` at its end. */
+  /** Tests applied at the match: `before` at the match's start, `after` at its end; like
+   *  `durationGuard`, they read the working text's image. */
   guard: { before?: RegExp; after?: RegExp };
   durationGuard?: RegExp;
 }

@@ -2,10 +2,13 @@
 // pattern and every test of a match's words (most are built only when a title first needs
 // them) and the date parser. The engine compiles a pattern apart for each way it is run
 // (`exec` or `test`) and each kind of string (Latin-1 or not), and V8 to machine code only on
-// its second run: each runs twice on a sample of each kind, and only the way recognition runs
-// it, as code for the other way would only take memory. The work is cut into slices, one per
-// task, so an opening that comes in between waits for one slice at most. In the page it
-// starts only once the launch is over, as the planner page shares this page's process.
+// its second run: each runs twice, only the way recognition runs it and only on the kind of
+// string it meets, as other code would only take memory. The patterns of the word tables
+// read one-byte images (image.ts), the Japanese ones Japanese titles, which are two-byte
+// strings. The work is cut into slices, one per task, so an opening that comes in between
+// waits for one slice at most. In the page it starts only once the launch is over, as the
+// planner page shares this page's process.
+import { imageOf, warmImage } from "./image";
 import { normalize_recognition_locale } from "./locale";
 import { recognize_title_fields } from "./recognize";
 import { recognition_rules } from "./ruleSet";
@@ -14,9 +17,10 @@ import { wholeMatchers } from "./words";
 import { pageSchedule, type Schedule } from "../pageSchedule";
 
 const LATIN_1 = "call tomorrow at 9:30 pm for 1h 30min on 3 march 2027 or 3.3.2027";
-// "ł" makes the second sample a two-byte string, and so each part a match takes from it: the
-// same words lead the tests that read a match down the same ways.
-const SAMPLES = [LATIN_1, `ł ${LATIN_1}`];
+// Whole titles that are two-byte strings: with a letter of a table, with the image's
+// stand-ins (a letter, a number, a space and a sign of no table), and Japanese.
+const TWO_BYTE = [`ł ${LATIN_1}`, `${LATIN_1} Ω ٣\u3000€`, "明日15時に30分"];
+const SAMPLES = [LATIN_1, TWO_BYTE[0]!];
 const RULES_PER_SLICE = 2;
 const MATCHERS_PER_SLICE = 40;
 
@@ -31,34 +35,41 @@ function run(pattern: RegExp | undefined, text: string, way: "exec" | "test"): v
 /** The slices after the rule set's build, which is the first. */
 function patternSlices(set: RecognitionRuleSet, locale: string): Array<() => void> {
   const out: Array<() => void> = [];
-  for (const text of SAMPLES) {
-    for (let from = 0; from < set.rules.length; from += RULES_PER_SLICE) {
-      const rules = set.rules.slice(from, from + RULES_PER_SLICE);
-      out.push(() => {
-        for (let i = 0; i < 2; i++) {
-          for (const rule of rules) {
+  const image = imageOf(LATIN_1);
+  for (let from = 0; from < set.rules.length; from += RULES_PER_SLICE) {
+    const rules = set.rules.slice(from, from + RULES_PER_SLICE);
+    out.push(() => {
+      for (let i = 0; i < 2; i++) {
+        for (const rule of rules) {
+          // The Japanese patterns read the working text, which blanks can leave Latin-1.
+          for (const text of rule.onImage ? [image] : SAMPLES) {
             run(rule.prefilter, text, "test");
             run(rule.pattern, text, "exec");
             // At 0 nothing comes before, so the start's guard, where the rule has one, is tested.
             rule.startBlocked?.(text, 0);
           }
         }
-      });
-    }
-    out.push(() => {
-      for (let i = 0; i < 2; i++) {
-        for (const guard of [set.guard.before, set.guard.after, set.durationGuard]) run(guard, text, "test");
-        recognize_title_fields(text, locale);
       }
     });
-    // The tests that read a match's words (which month, hours or minutes): each is built on
-    // its first call.
-    for (let from = 0; from < wholeMatchers.length; from += MATCHERS_PER_SLICE) {
-      const tests = wholeMatchers.slice(from, from + MATCHERS_PER_SLICE);
-      out.push(() => {
-        for (let i = 0; i < 2; i++) for (const test of tests) test(text);
-      });
+  }
+  out.push(warmImage);
+  out.push(() => {
+    for (let i = 0; i < 2; i++) {
+      for (const guard of [set.guard.before, set.guard.after, set.durationGuard]) run(guard, image, "test");
     }
+  });
+  // The tests that read a match's words (which month, hours or minutes): each is built on its
+  // first call.
+  for (let from = 0; from < wholeMatchers.length; from += MATCHERS_PER_SLICE) {
+    const tests = wholeMatchers.slice(from, from + MATCHERS_PER_SLICE);
+    out.push(() => {
+      for (let i = 0; i < 2; i++) for (const test of tests) test(LATIN_1);
+    });
+  }
+  for (const text of [LATIN_1, ...TWO_BYTE]) {
+    out.push(() => {
+      for (let i = 0; i < 2; i++) recognize_title_fields(text, locale);
+    });
   }
   return out;
 }

@@ -1,4 +1,5 @@
 // Turning a slot's entries into one alternation, and the pieces every pattern is framed with.
+import { imageOf, imageRegExp } from "./image";
 import type { WordList } from "./tables/types";
 
 /** Not preceded by a letter, number or "_". */
@@ -71,7 +72,7 @@ export function wholeMatcher(words: readonly string[]): WholeMatcher {
   if (!alt) return () => false;
   // Built when first asked, by the warm-up in the page.
   let re: RegExp | undefined;
-  const test: WholeMatcher = (text) => (re ??= new RegExp(`^${alt}$`, "iu")).test(text);
+  const test: WholeMatcher = (text) => (re ??= imageRegExp(`^${alt}$`, "iu")).test(imageOf(text));
   matchers.push(test);
   return test;
 }

@@ -31,7 +31,7 @@ function spyOnRuns(note: (re: RegExp, text: string, way: "exec" | "test") => voi
 describe("warmRecognition", { timeout: 60_000 }, () => {
   afterEach(() => vi.restoreAllMocks());
 
-  it.each(["en", "de", "pl", "ja"])("runs every pattern of %s twice on a Latin-1 and a two-byte string", (locale) => {
+  it.each(["en", "de", "pl", "ja"])("runs every pattern of %s twice on each kind of string it reads, and no other", (locale) => {
     // Per pattern object: runs on Latin-1 strings, then on two-byte ones.
     const runs = new Map<RegExp, [number, number]>();
     const exec = RegExp.prototype.exec;
@@ -47,9 +47,14 @@ describe("warmRecognition", { timeout: 60_000 }, () => {
     warmRecognition(locale, s.schedule);
     while (s.queue.length) s.step();
     const set = recognition_rules(normalize_recognition_locale(locale));
-    const seen = (re: RegExp) => (runs.get(re) ?? [0, 0]).every((n) => n >= 2);
-    const cold = set.rules.filter((r) => !seen(r.pattern) || (r.prefilter && !seen(r.prefilter)));
-    expect(cold.map((r) => r.pattern.source.slice(0, 60))).toEqual([]);
+    // The tables' patterns read one-byte images only; the Japanese ones read the working text.
+    const kinds = (re: RegExp | undefined, onImage: boolean) => {
+      const [narrow, wide] = runs.get(re!) ?? [0, 0];
+      return !re || (onImage ? narrow >= 2 && wide === 0 : narrow >= 2 && wide >= 2);
+    };
+    const off = set.rules.filter((r) => !kinds(r.pattern, r.onImage) || !kinds(r.prefilter, r.onImage));
+    expect(off.map((r) => r.pattern.source.slice(0, 60))).toEqual([]);
+    expect(set.rules.filter((r) => !r.onImage).every((r) => r.ja)).toBe(true);
   });
 
   it.each(["en", "de", "fi"])("runs each pattern of %s only the way recognition runs it", (locale) => {
