@@ -2,21 +2,20 @@
 //
 // The engines compile a pattern apart for one-byte (Latin-1) and two-byte strings, and the
 // two-byte code of these case-insensitive Unicode patterns is several times the one-byte code:
-// about 6 MiB of machine code in the page's process for the rules of one page. A title that
-// holds one character beyond Latin-1 (an "ł", a "’", an emoji) is a two-byte string, and the
-// text of an input can be one even when it holds none. So the patterns read an image of the
-// text, a one-byte string of the same length, and only the one-byte code is ever made:
+// about 8 MiB of machine code in the page's process for the rules of one page. A title that
+// holds one character beyond Latin-1 (an "ł", a "’", an emoji) is a two-byte string, and so is
+// every part cut from it. So the patterns read an image of the text, a one-byte string of the
+// same length, and only their one-byte code is ever made:
 // - each character beyond Latin-1 that a table's word holds (with its other cases) becomes
-//   one of the C1 control codes, which no title needs and no pattern holds; the patterns
-//   hold the same code in its place, and `\p{L}` also matches the codes of letters;
+//   one of the C1 control codes, which no pattern holds; the patterns hold the same code in
+//   its place, and their `\p{L}` also matches the codes of letters;
+// - another case of a Latin-1 character (the Kelvin sign, the long s) becomes that character;
 // - any other character becomes a stand-in that every pattern treats as it treats the
 //   character: "ª" for a letter, "²" for a number, a no-break space for a space and "¤" for
-//   anything else; the two halves of a surrogate pair become two stand-ins, as the
-//   patterns never begin or end a match inside a letter or a number;
-// - a character that is another case of a Latin-1 one (the Kelvin sign, the long s) becomes
-//   that character.
+//   anything else, a C1 code of the text among them. Both halves of a surrogate pair become
+//   the stand-in, as the patterns read such a character only for its kind.
 // The patterns are case-insensitive, so none of this changes what they match. Offsets are the
-// text's own, and what a match captured is read back from the text itself.
+// text's own, and what a match holds is read back from the text itself.
 import { TABLES } from "./tables";
 
 const FIRST_CODE = 0x80;
@@ -109,7 +108,7 @@ export function warmImage(): void {
   if (c) for (let i = 0; i < 2; i++) placeOf("\u2603", c.held);
 }
 
-/** The image of a text: as long as the text, one-byte unless it keeps a character. */
+/** The image of a text: as long as the text, and a one-byte string. */
 export function imageOf(text: string): string {
   const c = codesOf();
   if (!c) return text;
