@@ -6,6 +6,9 @@ Plain PSS falls while any other program maps the same libraries (another helper'
 program on this machine halves the libraries' share), so the tree's memory is also given with
 each page shared only among the tree's own processes ("own PSS"; needs root for the page
 frame numbers), which does not depend on what else runs.
+A third program, TOLVANE_BENCH_SAME_SIZE (this program built with the bare windows' sizes),
+runs in turn with both when set: the windows' pixels are held in both processes, and the
+specified planner window has 2.2 times the bare one's.
 Usage: compare.py PROGRAM BASELINE PORT WORKDIR RUNS [SETTLE_SECONDS]"""
 import collections
 import os
@@ -21,6 +24,7 @@ PROGRAM, BASELINE, PORT = sys.argv[1], sys.argv[2], int(sys.argv[3])
 WORK, RUNS = pathlib.Path(sys.argv[4]), int(sys.argv[5])
 # Seconds after the first script before the idle memory reading, well past both pages' load.
 SETTLE = float(sys.argv[6]) if len(sys.argv) > 6 else 12.0
+SAME_SIZE = os.environ.get("TOLVANE_BENCH_SAME_SIZE", "")
 
 
 def process_name(pid):
@@ -95,7 +99,7 @@ def one_run(kind, planner, run):
     if kind == "baseline":
         env.update(SPIKE_MAIN_URL=f"http://127.0.0.1:{PORT}/app", SPIKE_RELATED="1",
                    SPIKE_NO_QUIT="1")
-    binary = PROGRAM if kind == "program" else BASELINE
+    binary = {"program": PROGRAM, "baseline": BASELINE, "same-size": SAME_SIZE}[kind]
     t0 = time.monotonic()
     proc = h.launch(binary, env, log=WORK / f"{kind}-{run}.log")
     try:
@@ -114,10 +118,11 @@ def spread(xs):
 
 def main():
     planner = h.Planner(PORT)
-    got = {"program": [], "baseline": []}
+    kinds = ("program", "baseline", "same-size") if SAME_SIZE else ("program", "baseline")
+    got = {kind: [] for kind in kinds}
     try:
         for run in range(RUNS):
-            for kind in ("program", "baseline") if run % 2 == 0 else ("baseline", "program"):
+            for kind in kinds if run % 2 == 0 else kinds[::-1]:
                 got[kind].append(one_run(kind, planner, run))
     finally:
         planner.shutdown()
@@ -137,7 +142,13 @@ def main():
         print(f"| own PSS of the tree (pages shared among its processes only), MiB | "
               f"{spread(own_p)} | {spread(own_b)} | "
               f"{statistics.median(own_p) / statistics.median(own_b):.2f}× |")
-    for kind, rows in (("program", mine), ("baseline", bare)):
+    if SAME_SIZE:
+        same = got["same-size"]
+        own_s = [r[3] for r in same]
+        print(f"| own PSS of the tree, this program with the bare windows' sizes (planner 760×560, "
+              f"capture 420×300), MiB | {spread(own_s)} | {spread(own_b)} | "
+              f"{statistics.median(own_s) / statistics.median(own_b):.2f}× |")
+    for kind, rows in got.items():
         for title, at in (("PSS", 2), ("own PSS", 4)):
             names = sorted({n for r in rows for n in r[at]})
             parts = ", ".join(f"{n} {statistics.median([r[at].get(n, 0) for r in rows]):.0f}"

@@ -5,6 +5,7 @@
 # (capture_ready.py with bare_show.py's windows),
 # the first opening and first popover after a launch beside a bare window's first show and
 # first grow (first_open.py), the recognition benchmark in Chromium and the store benchmark,
+# with the memory of the same program built with the bare windows' sizes,
 # and prints one table with the machine's load. A benchmark, not
 # a test: it always exits 0. Each run has its own runtime folder, so an instance of the
 # program running elsewhere does not take its launches. Usage: bench/launch/compare.sh BUILD_DIR [RUNS]
@@ -33,10 +34,34 @@ if ! { cmake -S "$root" -B "$build" -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=ON \
   exit 0
 fi
 
+# The same program with the bare windows' sizes in place of the specified ones (planner 1180×800
+# against 760×560, capture 528×300 against 420×300), built from a copy of the tree: the windows'
+# pixels are held in the web process and the program, so this build's memory compares like
+# with like. Without it (the sizes not found where they are set) the row is left out.
+same_src="$out/bench-compare-same-size-src"
+same="$out/bench-compare-same-size"
+same_program=
+rm -rf "$same_src"
+mkdir -p "$same_src"
+tar -C "$root" --exclude=./build --exclude=./desktop/node_modules --exclude=./.git -cf - . | tar -C "$same_src" -xf -
+ln -s "$root/desktop/node_modules" "$same_src/desktop/node_modules"
+config="$same_src/src/config/built_in_config.cpp"
+sed -i -e 's/w\.width = 1180;/w.width = 760;/' -e 's/w\.height = 800;/w.height = 560;/' \
+  -e 's/w\.width = 528;/w.width = 420;/' "$config"
+if grep -q 'w.width = 760;' "$config" && grep -q 'w.height = 560;' "$config" && grep -q 'w.width = 420;' "$config" &&
+   cmake -S "$same_src" -B "$same" -DTOLVANE_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
+     -DTOLVANE_PLANNER_ORIGIN="http://127.0.0.1:$port" -DTOLVANE_OPENER="$root/tests/e2e/record-opener.sh" \
+     >>"$out/bench-compare.log" 2>&1 &&
+   cmake --build "$same" -j"$(nproc)" --target tolvane >>"$out/bench-compare.log" 2>&1; then
+  same_program="$same/tolvane"
+else
+  echo "the build with the bare windows' sizes failed or found no sizes: its row is left out"
+fi
+
 rm -rf "$work"
 mkdir -p "$work"
 echo "load before: $(uptime)"
-xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
+TOLVANE_BENCH_SAME_SIZE=$same_program xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
   /usr/bin/python3 "$1/compare.py" "$2/tolvane" "$3/spike" "$4" "$5" "$6"
   mkdir -p "$5/capture"
   /usr/bin/python3 "$1/capture_ready.py" "$2/tolvane" "$4" "$5/capture" 10 >"$5/capture.out" 2>/dev/null
