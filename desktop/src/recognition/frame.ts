@@ -65,9 +65,14 @@ function insideNumber(text: string, index: number): boolean {
 const outsideFrame = (text: string, index: number) => afterFrameChar(text, index) || insideNumber(text, index);
 
 export interface Framed {
-  /** Built on first use, then kept; it reads the working text's image and gives the offsets
-   *  of its groups, as what they hold is read from the text itself. */
+  /** Built on first use, then kept; it reads the working text's image. */
   readonly pattern: RegExp;
+  /** The pattern with its groups' offsets (the d flag), for a match whose text the image
+   *  changed: its groups are read from the text itself. Apart, as offsets for every match
+   *  would be garbage for every keystroke's collection. Built on first use. */
+  readonly withOffsets: RegExp;
+  /** The body holds a character that the image codes: its matches are mostly such matches. */
+  readonly holdsCoded: boolean;
   /** The body alone: where it finds nothing, neither does the pattern. Built on first use. */
   readonly prefilter: RegExp;
   /** The conditions on a match's start in the image, tested apart from the pattern: a
@@ -80,13 +85,20 @@ export interface Framed {
  *  words; not before a letter, number or "_". */
 export function framed(body: string, guard: GuardParts = NONE): Framed {
   const before = guard.test.before;
+  const source = `(?:${body})${guard.after}${WORD_END}`;
   let pattern: RegExp | undefined;
+  let withOffsets: RegExp | undefined;
   let prefilter: RegExp | undefined;
   return {
     get pattern() {
-      pattern ??= imageRegExp(`(?:${body})${guard.after}${WORD_END}`, "giud");
+      pattern ??= imageRegExp(source, "giu");
       return pattern;
     },
+    get withOffsets() {
+      withOffsets ??= imageRegExp(source, "giud");
+      return withOffsets;
+    },
+    holdsCoded: /[^\0-\xff]/.test(body),
     get prefilter() {
       prefilter ??= imageRegExp(body, "iu");
       return prefilter;
@@ -115,6 +127,10 @@ export function framedRule(
     get prefilter() {
       return f.prefilter;
     },
+    get withOffsets() {
+      return f.withOffsets;
+    },
+    holdsCoded: f.holdsCoded,
     startBlocked: f.startBlocked,
     resolve,
     onImage: true,

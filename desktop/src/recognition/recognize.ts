@@ -5,7 +5,7 @@ import { imageOf, imageRegExp } from "./image";
 import { normalize_recognition_locale } from "./locale";
 import { recognition_rules } from "./ruleSet";
 import { TABLES } from "./tables";
-import { BLOCK, type RecognitionRuleSet, type RecognizedField, type RecognizedSpan } from "./types";
+import { BLOCK, type RecognitionRule, type RecognitionRuleSet, type RecognizedField, type RecognizedSpan } from "./types";
 import { alternation, WORD_END, WORD_START } from "./words";
 
 const MAX_TITLE_UNITS = 500;
@@ -103,12 +103,18 @@ class Working {
 }
 
 /** An image pattern's match as the resolvers read it: its text and groups from the title. A
- *  match that is resolved crosses no blank, so the title holds what the working text holds. */
-function titleMatch(m: RegExpExecArray, title: string): RegExpExecArray {
+ *  match that is resolved crosses no blank, so the title holds what the working text holds;
+ *  mostly it holds the image's very text, and with it every group's. Otherwise the pattern
+ *  with offsets meets the same match again where it began. */
+function titleMatch(m: RegExpExecArray, image: string, title: string, rule: RecognitionRule): RegExpExecArray {
+  if (title.startsWith(m[0], m.index) || !rule.withOffsets) return m;
+  const withOffsets = rule.withOffsets;
+  withOffsets.lastIndex = m.index;
+  const again = withOffsets.exec(image);
   const out = [title.slice(m.index, m.index + m[0].length)] as unknown as RegExpExecArray;
   out.index = m.index;
   out.input = title;
-  const spans = m.indices?.groups;
+  const spans = again?.indices?.groups;
   if (spans) {
     const groups: Record<string, string | undefined> = {};
     for (const name in spans) {
@@ -164,7 +170,7 @@ export function recognize_title_fields(title: string, locale: string, reference:
         continue;
       }
       if (end === start) rule.pattern.lastIndex++;
-      const value = rule.resolve(rule.onImage ? titleMatch(m, title) : m, context);
+      const value = rule.resolve(rule.onImage ? titleMatch(m, snapshot, title, rule) : m, context);
       if (value === undefined || (rule.field === "day" && typeof value === "string" && !inRecordRange(value))) continue;
       if (value === BLOCK) {
         working.blank(start, end);

@@ -41,6 +41,10 @@ export interface RecognitionRule {
   resolve(match: RegExpExecArray, context: RecognitionContext): Resolved;
   /** The patterns read the working text's one-byte image (image.ts), not the text. */
   onImage: boolean;
+  /** For a pattern that reads the image: the same with its groups' offsets, for a match whose
+   *  text the image changed, and whether the rule's words hold characters that it codes. */
+  readonly withOffsets?: RegExp;
+  holdsCoded?: boolean;
   ja: boolean;
 }
 

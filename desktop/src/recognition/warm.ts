@@ -17,9 +17,9 @@ import { wholeMatchers } from "./words";
 import { pageSchedule, type Schedule } from "../pageSchedule";
 
 const LATIN_1 = "call tomorrow at 9:30 pm for 1h 30min on 3 march 2027 or 3.3.2027";
-// Whole titles that are two-byte strings: with a letter of a table, with the image's
-// stand-ins (a letter, a number, a space and a sign of no table), and Japanese.
-const TWO_BYTE = [`ł ${LATIN_1}`, `${LATIN_1} Ω ٣\u3000€`, "明日15時に30分"];
+// Whole titles that are two-byte strings: with a word of a table that the image codes, with
+// the image's stand-ins (a letter, a number, a space and a sign of no table), and Japanese.
+const TWO_BYTE = [`dziś ${LATIN_1}`, `${LATIN_1} Ω ٣\u3000€`, "明日15時に30分"];
 const SAMPLES = [LATIN_1, TWO_BYTE[0]!];
 const RULES_PER_SLICE = 2;
 const MATCHERS_PER_SLICE = 40;
@@ -45,6 +45,8 @@ function patternSlices(set: RecognitionRuleSet, locale: string): Array<() => voi
           for (const text of rule.onImage ? [image] : SAMPLES) {
             run(rule.prefilter, text, "test");
             run(rule.pattern, text, "exec");
+            // A rule with coded words meets their matches again with offsets.
+            if (rule.holdsCoded) run(rule.withOffsets, text, "exec");
             // At 0 nothing comes before, so the start's guard, where the rule has one, is tested.
             rule.startBlocked?.(text, 0);
           }

@@ -52,7 +52,11 @@ describe("warmRecognition", { timeout: 60_000 }, () => {
       const [narrow, wide] = runs.get(re!) ?? [0, 0];
       return !re || (onImage ? narrow >= 2 && wide === 0 : narrow >= 2 && wide >= 2);
     };
-    const off = set.rules.filter((r) => !kinds(r.pattern, r.onImage) || !kinds(r.prefilter, r.onImage));
+    // A rule with coded words meets their matches again with offsets.
+    const off = set.rules.filter(
+      (r) =>
+        !kinds(r.pattern, r.onImage) || !kinds(r.prefilter, r.onImage) || (r.holdsCoded && !kinds(r.withOffsets, true)),
+    );
     expect(off.map((r) => r.pattern.source.slice(0, 60))).toEqual([]);
     expect(set.rules.filter((r) => !r.onImage).every((r) => r.ja)).toBe(true);
   });
@@ -80,7 +84,7 @@ describe("warmRecognition", { timeout: 60_000 }, () => {
     en: "call Anna tomorrow at 6 pm for 2 hours about the plan on 3 march",
     de: "Arzt morgen um 14 Uhr für 2 Stunden am 3. März",
     es: "llamar mañana a las 5 de la tarde durante 1 hora el 3 de marzo",
-    pl: "zadzwoń jutro o 15 przez 2 godziny 3 marca",
+    pl: "zadzwoń dziś o 15 przez pięć minut, w środę 3 marca",
     fr: "réunion lundi à 14h pendant 30 minutes le 3 mars",
     fi: "palaveri huomenna kello 9 2 tunnin ajan 3. maaliskuuta",
     ja: "明日１５時に会議を３０分ほど",
