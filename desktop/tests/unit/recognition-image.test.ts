@@ -35,12 +35,15 @@ describe("imageOf", () => {
     [...text].forEach((ch, i) => expect(new RegExp(`^${image[i]}$`, "iu").test(ch), ch).toBe(true));
   });
 
-  it("gives the table letters' cases one code each and no code to two letters", () => {
-    const letters = "ąśćęłńźĄŚĆĘŁŃŹ’";
-    const image = imageOf(letters);
-    for (let i = 0; i < 7; i++) expect(image[i]).toBe(image[i + 7]);
-    expect(new Set(image).size).toBe(8);
-    expect([...image].every((ch) => ch >= "\x80" && ch <= "\x9f")).toBe(true);
+  it("gives every character beyond Latin-1 of the tables a code of its own, shared by its cases", () => {
+    // A table word with such a character that gets no code turns the image off for every page.
+    const held = [...new Set(`${JSON.stringify(TABLES)}’`.match(/[^\0-\xff]/gu))].map((ch) => ch.toLowerCase());
+    const lower = imageOf(held.join(""));
+    const upper = imageOf(held.map((ch) => ch.toUpperCase()).join(""));
+    expect(held.length).toBeGreaterThan(0);
+    expect(upper).toBe(lower);
+    expect(new Set(lower).size).toBe(new Set(held).size);
+    expect([...lower].every((ch) => ch >= "\x80" && ch <= "\x9f")).toBe(true);
   });
 });
 
