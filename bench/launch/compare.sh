@@ -43,7 +43,9 @@ same="$out/bench-compare-same-size"
 same_program=
 rm -rf "$same_src"
 mkdir -p "$same_src"
-tar -C "$root" --exclude=./build --exclude=./desktop/node_modules --exclude=./.git -cf - . | tar -C "$same_src" -xf -
+# The sources only (what git tracks or would), not build folders, which BUILD_DIR may be among.
+git -C "$root" ls-files -z --cached --others --exclude-standard |
+  tar -C "$root" --null -T - -cf - | tar -C "$same_src" -xf -
 ln -s "$root/desktop/node_modules" "$same_src/desktop/node_modules"
 config="$same_src/src/config/built_in_config.cpp"
 sed -i -e 's/w\.width = 1180;/w.width = 760;/' -e 's/w\.height = 800;/w.height = 560;/' \
