@@ -1,6 +1,7 @@
 // The application object: windows by label, events to pages and listeners, the services.
 #include "shell/gtk/app.h"
 
+#include <malloc.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -27,6 +28,9 @@ gboolean run_work(gpointer data) {
 void free_work(gpointer data) {
     delete static_cast<std::function<void()>*>(data);
 }
+
+// Past both pages' first load, so the heap the start-up freed is free by then.
+constexpr guint kTrimAfterReadySeconds = 5;
 
 }  // namespace
 
@@ -106,6 +110,15 @@ int GtkApp::run_loop() {
 void GtkApp::on_ready() {
     // Links that came with the first launch reach the listeners setup_app subscribed.
     run_ready(*this, lifecycle_, app_events_, args_);
+    // GTK, the web views and the first loads free much of what they allocate while starting;
+    // glibc keeps those pages for reuse that a program idle in the tray rarely makes.
+    g_timeout_add_seconds(
+        kTrimAfterReadySeconds,
+        [](gpointer) -> gboolean {
+            malloc_trim(0);
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
 }
 
 std::shared_ptr<Window> GtkApp::window(std::string_view label) {
