@@ -1,5 +1,5 @@
 // Title recognition per recognition code, in Node and in Chromium, against the built page's
-// own recogniser module. Usage: node bench/recognition/run.mjs [PAGE_DIST]
+// own recogniser module; in Chromium also with V8 single-threaded. Usage: node bench/recognition/run.mjs [PAGE_DIST]
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
@@ -61,7 +61,7 @@ function inNode(code) {
   return JSON.parse(run.stdout);
 }
 
-async function inChromium(codes) {
+async function inChromium(codes, jsFlags = []) {
   const server = createServer((req, res) => {
     const path = new URL(req.url ?? "/", "http://x").pathname;
     const isolation = { "cross-origin-opener-policy": "same-origin", "cross-origin-embedder-policy": "require-corp" };
@@ -80,7 +80,7 @@ async function inChromium(codes) {
   const origin = `http://127.0.0.1:${server.address().port}`;
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
-    args: ["--headless", "--no-sandbox", "--disable-gpu", "--no-first-run"],
+    args: ["--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", ...jsFlags.map((f) => `--js-flags=${f}`)],
   });
   const results = [];
   try {
@@ -119,6 +119,12 @@ const table = (engine, rows) => {
 table("Node " + process.version, codes.map(inNode));
 const chromiumRows = await inChromium(codes);
 table("Chromium", chromiumRows);
+// The same with V8's compilers and collector on the page's thread (--single-threaded): what
+// this takes off the p99 is the stalls of the calls while V8's other threads optimise the
+// recogniser, which show no event of the page's thread in a trace. The program's own engine
+// is JavaScriptCore.
+const singleRows = await inChromium(codes, ["--single-threaded"]);
+table("Chromium, V8 single-threaded", singleRows);
 // The rows compare.sh puts in its table: the worst code of each figure.
 const worst = (pick) => chromiumRows.reduce((a, b) => (pick(b) > pick(a) ? b : a));
 const p99 = worst((r) => r.long.p99);
@@ -128,6 +134,9 @@ const slice = worst((r) => r.slice);
 console.log(`| recognition of a 500-unit title in Chromium, p99 of 300 calls, ms, worst of ${codes.length} codes | ` +
   `${f(p99.long.p99)} (${p99.code}; median ${f(p99.long.median)}) | plain loop as long, p99: worst ${f(floor.floor.p99)} ` +
   `(${floor.code}), ${f(p99.floor.p99)} beside ${p99.code} | goal ≤ 8 |`);
+const single = singleRows.reduce((a, b) => (b.long.p99 > a.long.p99 ? b : a));
+console.log(`| the same in Chromium with V8 single-threaded (its compilers and collector on the page's thread), p99, worst code | ` +
+  `${f(single.long.p99)} (${single.code}; median ${f(single.long.median)}) | | |`);
 console.log(`| first keystroke after the warm-up in Chromium, 40 then 500 units, ms, worst code | ` +
   `${f(first.first)}, ${f(first.first500)} (${first.code}) | a later call: median ${f(first.short.median)}, ` +
   `${f(first.long.median)}; warm-up's longest task ${f(slice.slice)} (${slice.code}) | |`);
