@@ -1,5 +1,6 @@
 // Title recognition per recognition code, in Node and in Chromium, against the built page's
-// own recogniser module; in Chromium also with V8 single-threaded. Usage: node bench/recognition/run.mjs [PAGE_DIST]
+// own recogniser module; in Chromium also with V8 single-threaded.
+// Usage: node bench/recognition/run.mjs [PAGE_DIST]
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
