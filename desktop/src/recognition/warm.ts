@@ -8,6 +8,7 @@
 // strings. The work is cut into slices, one per task, so an opening that comes in between
 // waits for one slice at most. In the page it starts only once the launch is over, as the
 // planner page shares this page's process.
+import { parseDates, type DateParserCode } from "./dateParser";
 import { imageOf, warmImage } from "./image";
 import { normalize_recognition_locale } from "./locale";
 import { recognize_title_fields } from "./recognize";
@@ -21,6 +22,16 @@ const LATIN_1 = "call tomorrow at 9:30 pm for 1h 30min on 3 march 2027 or 3.3.20
 // the image's stand-ins (a letter, a number, a space and a sign of no table), and Japanese.
 const TWO_BYTE = [`dziś ${LATIN_1}`, `${LATIN_1} Ω ٣\u3000€`, "明日15時に30分"];
 const SAMPLES = [LATIN_1, TWO_BYTE[0]!];
+// The date parser reads what the rules left of a title, and runs most of its patterns only on
+// what its own patterns matched there: it is run on dates in its own words, as a title cut
+// short while typing leaves them to it. On Latin-1 only: the two-byte code of those patterns
+// held 2 MiB more, for the few titles with a character beyond Latin-1 and a date the rules
+// leave, whose patterns are small.
+const DATE_SAMPLES: Record<DateParserCode, string> = {
+  en: "tomorrow at 6 pm to 7 pm, at 5 pm on 3rd march, 4 april 2027, in half an hour, a few days, several days",
+  de: "morgen um 14 Uhr bis 15 Uhr am 3. März 2027, nächsten Montag, letzten Dienstag, diesen Freitag",
+  es: "mañana a las 5 de la tarde a las 6, el 3 de marzo de 2027",
+};
 const RULES_PER_SLICE = 2;
 const MATCHERS_PER_SLICE = 40;
 
@@ -71,6 +82,12 @@ function patternSlices(set: RecognitionRuleSet, locale: string): Array<() => voi
   for (const text of [LATIN_1, ...TWO_BYTE]) {
     out.push(() => {
       for (let i = 0; i < 2; i++) recognize_title_fields(text, locale);
+    });
+  }
+  const code = normalize_recognition_locale(locale);
+  if (code === "en" || code === "de" || code === "es") {
+    out.push(() => {
+      for (let i = 0; i < 2; i++) parseDates(code, DATE_SAMPLES[code], new Date());
     });
   }
   return out;

@@ -96,23 +96,13 @@ describe("warmRecognition", { timeout: 60_000 }, () => {
     const runs = new Map<string, number>();
     let typing = false;
     const fresh = new Set<string>();
-    let inStack = false; // reading a stack runs the test runner's own patterns
-    const fromDateParser = () => {
-      inStack = true;
-      try {
-        return new Error().stack?.includes("chrono-node") ?? false;
-      } finally {
-        inStack = false;
-      }
-    };
     const note = (re: RegExp, text: string) => {
-      if (inStack) return;
       let wide = 0;
       for (let i = 0; i < text.length; i++) wide |= text.charCodeAt(i) > 0xff ? 1 : 0;
       const key = `/${re.source}/${re.flags} on ${wide ? "two-byte" : "Latin-1"}`;
       const got = runs.get(key) ?? 0;
-      // The date parser's own patterns are left out: which of them run depends on the text.
-      if (typing && got < 2 && !fromDateParser()) fresh.add(key.slice(0, 90));
+      // The date parser's own patterns too: most run only on what its other patterns matched.
+      if (typing && got < 2) fresh.add(key.slice(0, 90));
       runs.set(key, got + 1);
     };
     spyOnRuns(note);
