@@ -3,6 +3,9 @@ import * as chrono from "chrono-node";
 
 export type DateParserCode = "en" | "de" | "es";
 
+/** The codes the date parser reads beside the rules. */
+export const hasDateParser = (code: string): code is DateParserCode => code === "en" || code === "de" || code === "es";
+
 export interface DateParse {
   /** UTF-16 offset of the match in the text. */
   index: number;

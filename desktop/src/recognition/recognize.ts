@@ -1,6 +1,6 @@
 // Reading day, time and duration out of a task title.
 import { inRecordRange, localDateText, makeContext } from "./calendar";
-import { parseDates } from "./dateParser";
+import { hasDateParser, parseDates } from "./dateParser";
 import { imageOf, imageRegExp } from "./image";
 import { normalize_recognition_locale } from "./locale";
 import { recognition_rules } from "./ruleSet";
@@ -183,7 +183,7 @@ export function recognize_title_fields(title: string, locale: string, reference:
     for (const [start, end] of recorded) working.blank(start, end);
   }
 
-  if (code === "en" || code === "de" || code === "es") {
+  if (hasDateParser(code)) {
     working.blankAll(NUMERIC_DATE, false);
     for (const r of parseDates(code, working.text, reference)) {
       if (r.end !== undefined || r.start.isCertain("hour") || !r.start.isCertain("day")) continue;

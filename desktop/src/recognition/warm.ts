@@ -8,7 +8,7 @@
 // strings. The work is cut into slices, one per task, so an opening that comes in between
 // waits for one slice at most. In the page it starts only once the launch is over, as the
 // planner page shares this page's process.
-import { parseDates, type DateParserCode } from "./dateParser";
+import { hasDateParser, parseDates, type DateParserCode } from "./dateParser";
 import { imageOf, warmImage } from "./image";
 import { normalize_recognition_locale } from "./locale";
 import { recognize_title_fields } from "./recognize";
@@ -85,7 +85,7 @@ function patternSlices(set: RecognitionRuleSet, locale: string): Array<() => voi
     });
   }
   const code = normalize_recognition_locale(locale);
-  if (code === "en" || code === "de" || code === "es") {
+  if (hasDateParser(code)) {
     out.push(() => {
       for (let i = 0; i < 2; i++) parseDates(code, DATE_SAMPLES[code], new Date());
     });
