@@ -8,6 +8,7 @@
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+pkg_check_modules(WEBKITGTK_WEB_PROCESS REQUIRED IMPORTED_TARGET webkit2gtk-web-extension-4.1)
 
 option(TOLVANE_GTK_SHARED_WEB_PROCESS
        "Create later windows as related views of the first (one web process)" ON)
@@ -32,6 +33,14 @@ set_target_properties(tolvane_gtk_shell PROPERTIES PREFIX "lib" OUTPUT_NAME tolv
 if(TOLVANE_GTK_SHARED_WEB_PROCESS)
   target_compile_definitions(tolvane_gtk_shell PRIVATE TOLVANE_GTK_SHARED_WEB_PROCESS)
 endif()
+
+# The module WebKit loads into the web process, in web-process/ beside the shell module, where
+# the shell points WebKit to it (it finds the folder from its own module's real path).
+add_library(tolvane_web_process MODULE ${PROJECT_SOURCE_DIR}/src/shell/gtk/web_process/trim.cpp)
+target_link_libraries(tolvane_web_process PRIVATE PkgConfig::WEBKITGTK_WEB_PROCESS)
+set_target_properties(tolvane_web_process PROPERTIES PREFIX "lib" OUTPUT_NAME tolvane_web_process
+  LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/web-process)
+add_dependencies(tolvane_gtk_shell tolvane_web_process)
 
 # The program's executable from the libraries and one build-settings unit, given as a source
 # of its own so that the end-to-end copy links the same libraries with other settings. The
@@ -68,6 +77,7 @@ endif()
 
 install(TARGETS tolvane RUNTIME DESTINATION bin)
 install(TARGETS tolvane_gtk_shell LIBRARY DESTINATION lib/tolvane)
+install(TARGETS tolvane_web_process LIBRARY DESTINATION lib/tolvane/web-process)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tolvane.desktop DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/icons/icon.png
         DESTINATION share/icons/hicolor/512x512/apps RENAME tolvane.png OPTIONAL)

@@ -86,6 +86,13 @@ RELEASE = "import os, sys; os.read(0, 1); os.execv(sys.argv[1], sys.argv[1:])"
 READ_SYSCALL = {"x86_64": "0", "aarch64": "63"}.get(os.uname().machine, "0")
 
 
+def maps(pid):
+    try:
+        return pathlib.Path(f"/proc/{pid}/maps").read_text()
+    except OSError:
+        return ""
+
+
 def blocked_at_gate(pid):
     """True while the launcher sits in its read of the gate (standard input)."""
     try:
@@ -147,6 +154,8 @@ def main_road(planner, env):
           os.path.exists(h.socket_path(env)) and
           (os.stat(h.socket_path(env)).st_mode & 0o777) == 0o600)
     check("capture window exists hidden at start", not h.viewable_named("Quick capture"))
+    check("the web process runs the program's own module (it gives back the heap its loads free)",
+          any("/web-process/libtolvane_web_process.so" in maps(p) for p in h.descendants(proc.pid)))
 
     now = int(time.time() * 1000)
     account = {"id": "u1", "name": "Test User", "locale": "de", "timezone": "Europe/Berlin",

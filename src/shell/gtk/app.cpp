@@ -1,6 +1,7 @@
 // The application object: windows by label, events to pages and listeners, the services.
 #include "shell/gtk/app.h"
 
+#include <dlfcn.h>
 #include <malloc.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -32,6 +33,20 @@ void free_work(gpointer data) {
 // Past both pages' first load, so the heap the start-up freed is free by then.
 constexpr guint kTrimAfterReadySeconds = 5;
 
+// The web process's own module lies in web-process/ beside this one, in the build folder as
+// where it is installed (lib/tolvane/). Found from this module's real path, so the tests' link
+// to it finds the same folder.
+std::string web_process_folder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&web_process_folder), &info) == 0 || !info.dli_fname)
+        return {};
+    g_autofree char* real = realpath(info.dli_fname, nullptr);
+    if (!real) return {};
+    g_autofree char* dir = g_path_get_dirname(real);
+    g_autofree char* folder = g_build_filename(dir, "web-process", nullptr);
+    return g_file_test(folder, G_FILE_TEST_IS_DIR) ? std::string(folder) : std::string();
+}
+
 }  // namespace
 
 GtkApp::GtkApp(AppSpec spec, std::vector<std::string> args)
@@ -55,6 +70,8 @@ const std::string& GtkApp::csp() const {
 
 void GtkApp::start_services(int listen_fd, std::string socket_path) {
     web_context_ = webkit_web_context_get_default();
+    if (std::string folder = web_process_folder(); !folder.empty())
+        webkit_web_context_set_web_extensions_directory(web_context_, folder.c_str());
     register_page_scheme(web_context_, csp());
 
     for (Service service : spec_.services) {
