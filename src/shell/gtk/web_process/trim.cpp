@@ -1,7 +1,7 @@
 // Loaded by WebKit into the web process (the shell points WebKit at this module's folder).
-// Fontconfig, the first layouts and the pages' loads free much of what they allocate in the
-// system heap; glibc keeps those pages for reuse that an idle page rarely makes. A while after
-// each document has loaded, they go back to the system.
+// A page's load and first layouts free much of what they allocated from the system heap;
+// glibc keeps those pages for reuse that an idle page rarely makes. A while after each
+// document has loaded, they go back to the system.
 #include <malloc.h>
 #include <webkit2/webkit-web-extension.h>
 
